@@ -1,0 +1,132 @@
+#include "app/form1.h"
+
+using namespace vcl;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+void SetFont(TControl& control, int pixels, unsigned style = 0)
+{
+    control.Font().SetHeight(-pixels);
+    control.Font().SetStyle(style);
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* owner) : TForm(owner)
+{
+    SetCaption(QStringLiteral("Durgonda"));
+    move(185, 104);
+    SetBorderIcons(biSystemMenu | biMinimize);
+    SetColor(clBtnFace);
+    SetTransparentColor(true);
+    SetTransparentColorValue(clBtnFace);
+    Font().SetName(QStringLiteral("MS Sans Serif"));
+    SetFont(*this, 11);
+
+    PnTt = new TPanel(this);
+    PnTt->SetParent(this);
+    PnTt->SetBounds(90, 0, 223, 57);
+    PnTt->SetCaption(QStringLiteral(u"Vigyázat! Elaknásított terület!"));
+    SetFont(*PnTt, 16);
+    PnTt->SetCursor(TCursor::crHandPoint);
+    PnTt->SetBevelOuter(TBevelCut::bvLowered);
+    PnTt->SetBevelWidth(3);
+
+    Panel1 = new TPanel(this);
+    Panel1->SetParent(this);
+    Panel1->SetBounds(0, 0, 89, 265);
+
+    BtUj = new TButton(this);
+    BtUj->SetParent(Panel1);
+    BtUj->SetBounds(0, 1, 89, 57);
+    BtUj->SetCaption(QStringLiteral(u"Új játék"));
+    SetFont(*BtUj, 21, fsBold);
+    BtUj->SetDefault(true);
+    BtUj->OnClick = {this, &TForm1::BtUjClick};
+
+    EdVsz = new TEdit(this);
+    EdVsz->SetParent(Panel1);
+    EdVsz->SetBounds(0, 70, 46, 45);
+    SetFont(*EdVsz, 35, fsBold);
+
+    UdVsz = new TUpDown(this);
+    UdVsz->SetParent(Panel1);
+    UdVsz->SetBounds(46, 70, 42, 45);
+    UdVsz->SetOrientation(TUDOrientation::udHorizontal);
+    UdVsz->SetMin(5);
+    UdVsz->SetMax(35);
+    UdVsz->SetIncrement(5);
+    UdVsz->SetPosition(10);
+    UdVsz->SetAssociate(EdVsz);
+
+    EdFugg = new TEdit(this);
+    EdFugg->SetParent(Panel1);
+    EdFugg->SetBounds(0, 126, 46, 45);
+    SetFont(*EdFugg, 35, fsBold);
+    EdFugg->SetReadOnly(true);
+
+    UdFugg = new TUpDown(this);
+    UdFugg->SetParent(Panel1);
+    UdFugg->SetBounds(46, 126, 42, 45);
+    UdFugg->SetMin(10);
+    UdFugg->SetMax(25);
+    UdFugg->SetIncrement(5);
+    UdFugg->SetPosition(10);
+    UdFugg->SetAssociate(EdFugg);
+
+    Gauge1 = new TGauge(this);
+    Gauge1->SetVisible(false);
+    Gauge1->SetParent(Panel1);
+    Gauge1->SetBounds(1, 176, 86, 57);
+    Gauge1->SetKind(TGaugeKind::gkPie);
+    Gauge1->SetShowText(false);
+    Gauge1->SetBorderStyle(TBorderStyle::bsNone);
+    Gauge1->SetBackColor(clWindow);
+    Gauge1->SetForeColor(clBtnText);
+    Gauge1->SetProgress(0);
+
+    CbLapos = new TCheckBox(this);
+    CbLapos->SetParent(Panel1);
+    CbLapos->SetBounds(8, 236, 78, 25);
+    CbLapos->SetCaption(QStringLiteral(u"Mező"));
+    SetFont(*CbLapos, 16, fsBold);
+
+    const auto make_holder = [this](int left, const char* picture) {
+        auto* holder = new TSpeedButton(this);
+        holder->SetVisible(false);
+        holder->SetParent(this);
+        holder->SetBounds(left, 64, 23, 22);
+        holder->SetGlyph(TBitmap::FromResource(QString::fromLatin1(picture)));
+        return holder;
+    };
+    SbBomb = make_holder(96, ":/res/bomb.bmp");
+    SbBomb->OnClick = {this, &TForm1::SbZurkClick};
+    SbBomb->OnMouseUp = {this, &TForm1::SbJelolMouseUp};
+    SbJel = make_holder(128, ":/res/jel.bmp");
+    SbJel->SetNumGlyphs(2);
+    SbNo = make_holder(160, ":/res/no.bmp");
+    SbNo->SetNumGlyphs(2);
+
+    Timer1 = new TTimer(this);
+    Timer1->SetEnabled(false);
+    Timer1->OnTimer = {this, &TForm1::Timer1Timer};
+
+    // Tab goes round the button, the two edits and the check box; the
+    // panels, the up-downs and the cells take no focus.
+    setTabOrder(BtUj, EdVsz);
+    setTabOrder(EdVsz, EdFugg);
+    setTabOrder(EdFugg, CbLapos);
+    BtUj->setFocus(Qt::OtherFocusReason);
+
+    SetAutoSize(true);
+    FormCreate(this);
+}
+
+void TForm1::FormCreate(TObject*)
+{
+    // The seed is the number of milliseconds since midnight UTC.
+    const TSystemTime now = GetSystemTime();
+    SetRandSeed(static_cast<std::uint32_t>(((now.hour * 60 + now.minute) * 60 + now.second) * 1000 + now.millisecond));
+}

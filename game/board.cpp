@@ -1,0 +1,23 @@
+#include "game/board.h"
+
+#include "vcl/speedbutton.h"
+
+std::uint8_t CellRow(const vcl::TSpeedButton& cell)
+{
+    return static_cast<std::uint8_t>((cell.Top() - CellInset) / CellPitch);
+}
+
+std::uint8_t CellColumn(const vcl::TSpeedButton& cell)
+{
+    return static_cast<std::uint8_t>((cell.Left() - CellInset) / CellPitch);
+}
+
+Neighbourhood NeighbourhoodOf(std::uint8_t row, std::uint8_t col, int rows, int cols)
+{
+    Neighbourhood n;
+    n.first_row = row > 0 ? row - 1 : row;
+    n.last_row = row < rows - 1 ? row + 1 : row;
+    n.first_col = col > 0 ? col - 1 : col;
+    n.last_col = col < cols - 1 ? col + 1 : col;
+    return n;
+}

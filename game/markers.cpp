@@ -1,0 +1,20 @@
+// Markers: the right button puts the marker on a covered cell or takes
+// whatever picture it has off again.
+
+#include "app/form1.h"
+
+using namespace vcl;
+
+void TForm1::SbJelolMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, int)
+{
+    if (Button != TMouseButton::mbRight)
+        return;
+    auto* cell = dynamic_cast<TSpeedButton*>(Sender);
+    // An opened cell, and the mine that ended a game, take no marker.
+    if (cell == nullptr || cell->Down())
+        return;
+    if (cell->Glyph().Empty())
+        cell->SetGlyph(SbJel->Glyph());
+    else
+        cell->SetGlyph(TBitmap());
+}

@@ -1,0 +1,62 @@
+// Opening cells: a left click on a covered safe cell shows the number of
+// mines around it, or opens its whole empty neighbourhood by itself.
+
+#include "app/form1.h"
+#include "game/board.h"
+
+using namespace vcl;
+
+void TForm1::SbZurkClick(TObject* Sender)
+{
+    auto* cell = dynamic_cast<TSpeedButton*>(Sender);
+    if (cell == nullptr)
+        return;
+    const int tag = cell->Tag();
+    if (tag >= CellOpen)
+        return;
+    if (tag != CellSafe) {
+        HitMine(*cell);
+        return;
+    }
+
+    // A clicked cell has latched already; one reached by the flood fill
+    // latches here. Its marker, if any, goes.
+    cell->SetDown(true);
+    cell->SetGlyph(TBitmap());
+    cell->SetTag(CellOpen);
+    if (SafeLeft() > 0)
+        SetSafeLeft(SafeLeft() - 1);
+    if (SafeLeft() == 0) {
+        PnTt->SetEnabled(false);
+        Timer1->SetEnabled(false);
+        // The number of the last cell shows only after the message.
+        ShowMessage(QStringLiteral(u"Gratulálok!"));
+    } else {
+        // The first opening starts the countdown; later ones leave it be.
+        Timer1->SetEnabled(true);
+    }
+
+    const std::uint8_t row = CellRow(*cell);
+    const std::uint8_t col = CellColumn(*cell);
+    const Neighbourhood around = NeighbourhoodOf(row, col, BoardRows, BoardCols);
+
+    // The cell itself is open by now, so only its neighbours can count.
+    std::uint8_t mines = 0;
+    for (std::uint8_t r = around.first_row; r <= around.last_row; ++r)
+        for (std::uint8_t c = around.first_col; c <= around.last_col; ++c)
+            if (Cells[r][c]->Tag() == CellMine)
+                ++mines;
+
+    if (mines > 0) {
+        // Reds from dark to bright, as 0x00BBGGRR.
+        cell->Font().SetColor(static_cast<TColor>(mines) * 127);
+        cell->SetCaption(String::number(mines));
+        return;
+    }
+
+    // No mine around: open the neighbourhood, depth first, row by row. Open
+    // cells, this one included, end their call at once.
+    for (std::uint8_t r = around.first_row; r <= around.last_row; ++r)
+        for (std::uint8_t c = around.first_col; c <= around.last_col; ++c)
+            SbZurkClick(Cells[r][c]);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// A fresh main window for each test, with the message boxes, the beep and
+// the random generator under the test's control.
+
+#include "app/form1.h"
+#include "game/board.h"
+
+#include <QPoint>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Shows the window and waits until it can take input.
+    void Show();
+
+    // The next draws of the generator, one per board cell in row-major order.
+    void ScriptDraws(std::vector<double> draws);
+
+    // Lays out a board from a picture, one string a row: '*' a mine, any
+    // other character a safe cell. Sets both selectors and runs New game.
+    void LayBoard(const std::vector<std::string>& rows);
+
+    // Sets the selectors to a board size (rows in steps of 5) and runs New
+    // game with the generator as it is.
+    void NewGame(int cols, int rows);
+
+    vcl::TSpeedButton* Cell(int row, int col) const { return form->Cells.at(row).at(col); }
+    void Click(int row, int col, Qt::MouseButton button = Qt::LeftButton);
+
+    std::unique_ptr<TForm1> form;
+    std::vector<vcl::TMessageBoxRequest> boxes;
+    std::vector<unsigned> beeps;
+
+private:
+    std::vector<double> draws_;
+    std::size_t next_draw_ = 0;
+};
+
+// Every invariant a board holds between events; an empty string when all do.
+std::string BoardProblems(const TForm1& form);

@@ -1,0 +1,199 @@
+#include "vcl/application.h"
+
+#include "vcl/form.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+
+#include <deque>
+#include <memory>
+
+namespace vcl {
+
+namespace {
+
+TApplication application_object;
+
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::function<void(unsigned)> beep_handler;
+
+}  // namespace
+
+TApplication* Application = &application_object;
+
+// Keeps the player's input while it is held, and gives it back in order.
+class InputQueue : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!IsUserInput(event->type()) || !(receiver->isWindowType() || receiver->isWidgetType()))
+            return false;
+        held_.push_back({QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+
+    void GiveBack()
+    {
+        for (auto& [receiver, event] : held_) {
+            if (receiver)
+                QCoreApplication::postEvent(receiver, event.release());
+        }
+        held_.clear();
+    }
+
+private:
+    struct Held {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    std::deque<Held> held_;
+};
+
+TApplication::TApplication() = default;
+
+void TApplication::Initialize(int& argc, char** argv)
+{
+    if (QCoreApplication::instance() == nullptr) {
+        auto* app = new QApplication(argc, argv);
+        app->setQuitOnLastWindowClosed(true);
+    }
+    // The same look on every desktop.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    String path = QCoreApplication::applicationFilePath();
+    if (path.isEmpty() && argc > 0)
+        path = QFile::decodeName(argv[0]);
+    title_ = TitleFromPath(path);
+}
+
+String TApplication::TitleFromPath(const String& path)
+{
+    String name = QFileInfo(path).fileName();
+    const auto dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+void TApplication::Run()
+{
+    if (main_form_ != nullptr)
+        main_form_->Show();
+    QApplication::exec();
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::HoldInput()
+{
+    if (input_holds_++ == 0) {
+        input_queue_ = new InputQueue;
+        QCoreApplication::instance()->installEventFilter(input_queue_);
+    }
+}
+
+void TApplication::ReleaseInput()
+{
+    if (input_holds_ == 0 || --input_holds_ > 0)
+        return;
+    QCoreApplication::instance()->removeEventFilter(input_queue_);
+    input_queue_->GiveBack();
+    delete input_queue_;
+    input_queue_ = nullptr;
+}
+
+String TApplication::ErrorText(const String& message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void TApplication::ShowException(const String& message)
+{
+    ShowBox({ErrorText(message), title_, true});
+}
+
+void TApplication::MessageBox(const String& text)
+{
+    ShowBox({text, title_, false});
+}
+
+void TApplication::ShowBox(const TMessageBoxRequest& request)
+{
+    if (message_box_) {
+        message_box_(request);
+        return;
+    }
+    QMessageBox box(request.icon_error ? QMessageBox::Critical : QMessageBox::NoIcon, request.caption,
+                    request.text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    }
+    QMessageBox* outer = open_box_;
+    open_box_ = &box;
+    box.exec();
+    open_box_ = outer;
+}
+
+void TApplication::CloseOpenMessageBox()
+{
+    if (open_box_ != nullptr)
+        open_box_->done(QMessageBox::Ok);
+}
+
+void TApplication::SetMainForm(TForm* form)
+{
+    if (main_form_ == nullptr || form == nullptr)
+        main_form_ = form;
+}
+
+void ShowMessage(const String& text)
+{
+    Application->MessageBox(text);
+}
+
+void MessageBeep(unsigned type)
+{
+    if (beep_handler)
+        beep_handler(type);
+    else
+        QApplication::beep();
+}
+
+void SetBeepHandler(std::function<void(unsigned)> handler)
+{
+    beep_handler = std::move(handler);
+}
+
+}  // namespace vcl

@@ -1,0 +1,111 @@
+#pragma once
+
+// The application object: its title, the message loop, the program's plain
+// message boxes and the guard that keeps an error inside a handler from
+// ending the program.
+
+#include "vcl/types.h"
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+class QApplication;
+class QMessageBox;
+
+namespace vcl {
+
+class TForm;
+
+// How a message box is shown. Tests put their own in place of the real
+// dialogs; `icon_error` tells the error box from the plain one.
+struct TMessageBoxRequest {
+    String text;
+    String caption;
+    bool icon_error = false;
+};
+using TMessageBoxHandler = std::function<void(const TMessageBoxRequest&)>;
+
+class TApplication {
+public:
+    TApplication();
+
+    // Sets up the platform. The title is derived from the program's file
+    // name here, before any window exists.
+    void Initialize(int& argc, char** argv);
+
+    // The title taken from a program file's path: the file name, cut at its
+    // first full stop, every character after the first in lower case.
+    static String TitleFromPath(const String& path);
+
+    const String& Title() const { return title_; }
+
+    // Shows the main window and runs the message loop until it is closed.
+    void Run();
+
+    // Handles every waiting message (paints, moves, timers, input), then
+    // returns.
+    void ProcessMessages();
+
+    // While held (counted), mouse and key input waits in a queue of the
+    // layer's own, and ProcessMessages lets everything else run; the last
+    // release hands the waiting input back to the message loop in its order.
+    void HoldInput();
+    void ReleaseInput();
+    bool InputHeld() const { return input_holds_ > 0; }
+
+    // Runs an event handler. An exception that escapes it is shown in the
+    // error box and the program goes on with the next event.
+    template <typename F>
+    void Call(F&& handler) noexcept
+    {
+        try {
+            std::forward<F>(handler)();
+        } catch (const std::exception& e) {
+            ShowException(String::fromUtf8(e.what()));
+        } catch (...) {
+            ShowException(String::fromUtf8("Unknown error"));
+        }
+    }
+
+    // The error box: error icon, one OK button, the title as caption, and the
+    // text with a full stop added when its last character sorts after '.'.
+    void ShowException(const String& message);
+    static String ErrorText(const String& message);
+
+    // A plain modal box without icon and with one OK button, the title as
+    // caption, centred on the screen.
+    void MessageBox(const String& text);
+
+    // Replaces the message boxes (both kinds); an empty handler restores the
+    // real dialogs.
+    void SetMessageBoxHandler(TMessageBoxHandler handler) { message_box_ = std::move(handler); }
+
+    // The modal box that is open now, if any; closing the main window
+    // dismisses it.
+    void CloseOpenMessageBox();
+
+    TForm* MainForm() const { return main_form_; }
+    void SetMainForm(TForm* form);
+
+private:
+    void ShowBox(const TMessageBoxRequest& request);
+
+    String title_;
+    TForm* main_form_ = nullptr;
+    TMessageBoxHandler message_box_;
+    QMessageBox* open_box_ = nullptr;
+    int input_holds_ = 0;
+    class InputQueue* input_queue_ = nullptr;
+};
+
+extern TApplication* Application;
+
+// Shows `text` in the plain message box.
+void ShowMessage(const String& text);
+
+// The system beep. Tests may replace the sound; an empty function restores it.
+void MessageBeep(unsigned type);
+void SetBeepHandler(std::function<void(unsigned)> handler);
+
+}  // namespace vcl

@@ -1,0 +1,22 @@
+#pragma once
+
+// A check box with its box left of the caption.
+
+#include "vcl/control.h"
+
+#include <QCheckBox>
+
+namespace vcl {
+
+class TCheckBox : public TWidgetControl<QCheckBox> {
+public:
+    explicit TCheckBox(TComponent* owner) : TWidgetControl<QCheckBox>(owner) {}
+
+    String Caption() const { return text(); }
+    void SetCaption(const String& caption) { setText(caption); }
+
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
+};
+
+}  // namespace vcl

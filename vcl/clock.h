@@ -1,0 +1,21 @@
+#pragma once
+
+// The system clock in UTC.
+
+#include <functional>
+
+namespace vcl {
+
+struct TSystemTime {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+TSystemTime GetSystemTime();
+
+// Tests put a clock of their own in its place; an empty function restores it.
+void SetClockSource(std::function<TSystemTime()> source);
+
+}  // namespace vcl

@@ -1,0 +1,155 @@
+#include "vcl/control.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+TComponent::TComponent(TComponent* owner) : owner_(owner)
+{
+    if (owner_ != nullptr)
+        owner_->components_.push_back(this);
+}
+
+TComponent::~TComponent()
+{
+    // Destroying a component may destroy others with it (a panel takes its
+    // child controls along), and each takes itself off this list.
+    while (!components_.empty()) {
+        TComponent* last = components_.back();
+        components_.pop_back();
+        last->owner_ = nullptr;
+        delete last;
+    }
+    if (owner_ != nullptr)
+        std::erase(owner_->components_, this);
+}
+
+void TFont::Assign(const TFont& other)
+{
+    name_ = other.name_;
+    height_ = other.height_;
+    style_ = other.style_;
+    color_ = other.color_;
+    Changed();
+}
+
+QFont TFont::ToQFont() const
+{
+    QFont font(name_);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(height_ < 0 ? -height_ : std::max(height_, 1));
+    font.setBold((style_ & fsBold) != 0);
+    font.setItalic((style_ & fsItalic) != 0);
+    font.setUnderline((style_ & fsUnderline) != 0);
+    return font;
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner)
+{
+    font_.OnChange = [this] {
+        if (!adopting_font_)
+            parent_font_ = false;
+        FontChanged();
+    };
+}
+
+void TControl::InitWidget()
+{
+    QWidget& widget = Widget();
+    widget.setAttribute(Qt::WA_DeleteOnClose, false);
+    widget.setFont(font_.ToQFont());
+}
+
+TControl* TControl::Parent() const
+{
+    if (Widget().isWindow())
+        return nullptr;
+    return ControlOf(Widget().parentWidget());
+}
+
+void TControl::SetParent(TControl* parent)
+{
+    TControl* old_parent = Parent();
+    if (parent == old_parent)
+        return;
+    QWidget& widget = Widget();
+    const QRect bounds = widget.geometry();
+    widget.setParent(parent != nullptr ? &parent->Widget() : nullptr);
+    widget.setGeometry(bounds);
+    if (parent != nullptr) {
+        if (parent_font_) {
+            adopting_font_ = true;
+            font_.Assign(parent->Font());
+            adopting_font_ = false;
+        }
+        // Qt hides a widget that changes parents; ours keeps its setting.
+        widget.setVisible(visible_);
+    }
+    if (old_parent != nullptr)
+        old_parent->ChildChanged(*this);
+    if (parent != nullptr)
+        parent->ChildChanged(*this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    const QRect bounds(left, top, std::max(width, 0), std::max(height, 0));
+    if (Widget().geometry() == bounds)
+        return;
+    Widget().setGeometry(bounds);
+    Changed();
+}
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible_ == visible)
+        return;
+    visible_ = visible;
+    if (Widget().isWindow() || Parent() != nullptr)
+        Widget().setVisible(visible);
+    Changed();
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    Widget().setEnabled(enabled);
+}
+
+void TControl::SetColor(TColor color)
+{
+    if (color_ == color)
+        return;
+    color_ = color;
+    Widget().update();
+}
+
+void TControl::SetCursor(TCursor cursor)
+{
+    cursor_ = cursor;
+    if (cursor == TCursor::crHandPoint)
+        Widget().setCursor(Qt::PointingHandCursor);
+    else
+        Widget().unsetCursor();
+}
+
+void TControl::FontChanged()
+{
+    Widget().setFont(font_.ToQFont());
+    Widget().update();
+}
+
+void TControl::Changed()
+{
+    if (TControl* parent = Parent())
+        parent->ChildChanged(*this);
+}
+
+TControl* ControlOf(QWidget* widget)
+{
+    return dynamic_cast<TControl*>(widget);
+}
+
+}  // namespace vcl

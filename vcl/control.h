@@ -1,0 +1,142 @@
+#pragma once
+
+// Components and controls. A component belongs to its owner, which destroys
+// it; a control also has a parent control that shows it. Each control is a Qt
+// widget underneath, but keeps the properties the game relies on as its own:
+// `Visible` and `Enabled` are the control's own settings, whatever its parent
+// does, and `Tag` is a number the control never looks at.
+
+#include "vcl/types.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace vcl {
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+
+    int Tag() const { return tag_; }
+    void SetTag(int tag) { tag_ = tag; }
+
+private:
+    TComponent* owner_ = nullptr;
+    std::vector<TComponent*> components_;
+    int tag_ = 0;
+};
+
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
+
+class TFont {
+public:
+    const String& Name() const { return name_; }
+    void SetName(const String& name) { name_ = name; Changed(); }
+    // Negative: the character height in pixels, as the layout gives it.
+    int Height() const { return height_; }
+    void SetHeight(int height) { height_ = height; Changed(); }
+    unsigned Style() const { return style_; }
+    void SetStyle(unsigned style) { style_ = style; Changed(); }
+    TColor Color() const { return color_; }
+    void SetColor(TColor color) { color_ = color; Changed(); }
+
+    // Takes all of another font's settings, as one change.
+    void Assign(const TFont& other);
+
+    QFont ToQFont() const;
+
+    std::function<void()> OnChange;
+
+private:
+    void Changed() { if (OnChange) OnChange(); }
+
+    String name_ = QStringLiteral("MS Sans Serif");
+    int height_ = -11;
+    unsigned style_ = 0;
+    TColor color_ = clWindowText;
+};
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+
+    virtual QWidget& Widget() = 0;
+    virtual const QWidget& Widget() const = 0;
+
+    TControl* Parent() const;
+    // Shows the control on `parent` (a panel or a form), or takes it off.
+    void SetParent(TControl* parent);
+
+    int Left() const { return Widget().x(); }
+    int Top() const { return Widget().y(); }
+    int Width() const { return Widget().width(); }
+    int Height() const { return Widget().height(); }
+    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    void SetBounds(int left, int top, int width, int height);
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+
+    // The control's own setting; a disabled parent also keeps input away
+    // from its children without changing theirs.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
+    // On by default: the control takes its parent's font until its own font
+    // is changed.
+    bool ParentFont() const { return parent_font_; }
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor);
+
+protected:
+    // Called after a direct child has been shown, hidden, moved or resized.
+    virtual void ChildChanged(TControl&) {}
+    // Called after the font has changed; the default hands it to the widget.
+    virtual void FontChanged();
+    // Puts the control's own settings on a freshly made widget.
+    void InitWidget();
+
+private:
+    void Changed();
+
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool parent_font_ = true;
+    bool adopting_font_ = false;
+    TColor color_ = clBtnFace;
+    TCursor cursor_ = TCursor::crDefault;
+    TFont font_;
+};
+
+// A control drawn by the Qt widget W.
+template <typename W>
+class TWidgetControl : public W, public TControl {
+public:
+    explicit TWidgetControl(TComponent* owner) : W(nullptr), TControl(owner) { InitWidget(); }
+
+    QWidget& Widget() override { return *this; }
+    const QWidget& Widget() const override { return *this; }
+};
+
+// The control that draws `widget`, if it is one of ours.
+TControl* ControlOf(QWidget* widget);
+
+}  // namespace vcl

@@ -1,0 +1,107 @@
+#include "vcl/form.h"
+
+#include "vcl/application.h"
+#include "vcl/button.h"
+#include "vcl/graphics.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace vcl {
+
+TForm::TForm(TComponent* owner) : TWidgetControl<QWidget>(owner)
+{
+    SetBorderIcons(border_icons_);
+}
+
+void TForm::SetAutoSize(bool auto_size)
+{
+    auto_size_ = auto_size;
+    FitToControls();
+}
+
+void TForm::SetBorderIcons(unsigned icons)
+{
+    border_icons_ = icons;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (icons & biSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (icons & biMinimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (icons & biMaximize)
+        flags |= Qt::WindowMaximizeButtonHint;
+    const bool shown = isVisible();
+    setWindowFlags(flags);
+    if (shown)
+        show();
+}
+
+void TForm::Show()
+{
+    Application->SetMainForm(this);
+    FitToControls();
+    SetVisible(true);
+    show();
+}
+
+void TForm::ChildChanged(TControl&)
+{
+    FitToControls();
+}
+
+void TForm::FitToControls()
+{
+    if (!auto_size_)
+        return;
+    QRect used;
+    for (QObject* object : children()) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        TControl* control = widget != nullptr && !widget->isWindow() ? ControlOf(widget) : nullptr;
+        if (control != nullptr && control->Visible())
+            used |= widget->geometry();
+    }
+    if (used.isEmpty())
+        return;
+    if (used.topLeft() != QPoint(0, 0)) {
+        for (QObject* object : children()) {
+            auto* widget = qobject_cast<QWidget*>(object);
+            TControl* control = widget != nullptr && !widget->isWindow() ? ControlOf(widget) : nullptr;
+            if (control != nullptr && control->Visible())
+                widget->move(widget->pos() - used.topLeft());
+        }
+    }
+    // A fixed size also tells the window manager that the frame cannot be
+    // dragged to another size.
+    if (size() != used.size() || minimumSize() != used.size() || maximumSize() != used.size())
+        setFixedSize(used.size());
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && default_button_ != nullptr && default_button_->Visible() &&
+        default_button_->isEnabled()) {
+        event->accept();
+        default_button_->Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    // A modal box that is open goes as if it had been dismissed; the handler
+    // that opened it then finishes before the program ends.
+    Application->CloseOpenMessageBox();
+    event->accept();
+}
+
+void TForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(Color()));
+}
+
+}  // namespace vcl

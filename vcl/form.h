@@ -1,0 +1,66 @@
+#pragma once
+
+// A top-level window. With AutoSize on, its client area always fits its
+// visible controls exactly, at once, also in the middle of a handler; nothing
+// else (the user's dragging of the frame included) changes its size.
+
+#include "vcl/control.h"
+
+namespace vcl {
+
+class TButton;
+
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+
+class TForm : public TWidgetControl<QWidget> {
+public:
+    explicit TForm(TComponent* owner);
+
+    String Caption() const { return windowTitle(); }
+    void SetCaption(const String& caption) { setWindowTitle(caption); }
+
+    // The position of the window's outer top-left corner on the screen.
+    void SetLeft(int left) { move(left, y()); }
+    void SetTop(int top) { move(x(), top); }
+
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+
+    bool AutoSize() const { return auto_size_; }
+    void SetAutoSize(bool auto_size);
+
+    unsigned BorderIcons() const { return border_icons_; }
+    void SetBorderIcons(unsigned icons);
+
+    // A colour key for layered windows. This platform has no colour-keyed
+    // windows, so the setting is kept and has no effect.
+    bool TransparentColor() const { return transparent_color_; }
+    void SetTransparentColor(bool on) { transparent_color_ = on; }
+    TColor TransparentColorValue() const { return transparent_color_value_; }
+    void SetTransparentColorValue(TColor color) { transparent_color_value_ = color; }
+
+    // The button that Enter presses, wherever the focus is in the window.
+    TButton* DefaultButton() const { return default_button_; }
+    void SetDefaultButton(TButton* button) { default_button_ = button; }
+
+    // Shows the window and makes it the application's main window if it is
+    // the first; closing the main window ends the message loop.
+    void Show();
+
+protected:
+    void ChildChanged(TControl& child) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void FitToControls();
+
+    bool auto_size_ = false;
+    unsigned border_icons_ = biSystemMenu | biMinimize | biMaximize;
+    bool transparent_color_ = false;
+    TColor transparent_color_value_ = clBtnFace;
+    TButton* default_button_ = nullptr;
+};
+
+}  // namespace vcl

@@ -1,0 +1,306 @@
+#include "vcl/speedbutton.h"
+
+#include "vcl/application.h"
+#include "vcl/panel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vcl {
+
+namespace {
+
+constexpr int kSpacing = 4;  // between picture and caption
+
+TShiftState ShiftOf(const QMouseEvent& event)
+{
+    unsigned flags = 0;
+    const Qt::KeyboardModifiers keys = event.modifiers();
+    if (keys & Qt::ShiftModifier)
+        flags |= TShiftState::ssShift;
+    if (keys & Qt::AltModifier)
+        flags |= TShiftState::ssAlt;
+    if (keys & Qt::ControlModifier)
+        flags |= TShiftState::ssCtrl;
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton)
+        flags |= TShiftState::ssLeft;
+    if (buttons & Qt::RightButton)
+        flags |= TShiftState::ssRight;
+    if (buttons & Qt::MiddleButton)
+        flags |= TShiftState::ssMiddle;
+    return TShiftState(flags);
+}
+
+// A 2 × 2 checkerboard of the button face and the highlight, as a latched
+// button's face is filled.
+const QBrush& LatchedBrush()
+{
+    static const QBrush brush = [] {
+        QImage pattern(2, 2, QImage::Format_RGB32);
+        const QRgb face = ToQColor(clBtnFace).rgb();
+        const QRgb light = ToQColor(clBtnHighlight).rgb();
+        pattern.setPixel(0, 0, face);
+        pattern.setPixel(1, 1, face);
+        pattern.setPixel(1, 0, light);
+        pattern.setPixel(0, 1, light);
+        return QBrush(pattern);
+    }();
+    return brush;
+}
+
+void DrawEdges(QPainter& painter, QRect rect, TColor top_left, TColor bottom_right)
+{
+    painter.fillRect(rect.left(), rect.top(), rect.width(), 1, ToQColor(top_left));
+    painter.fillRect(rect.left(), rect.top(), 1, rect.height(), ToQColor(top_left));
+    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, ToQColor(bottom_right));
+    painter.fillRect(rect.right(), rect.top(), 1, rect.height(), ToQColor(bottom_right));
+}
+
+}  // namespace
+
+TSpeedButton::TSpeedButton(TComponent* owner) : TWidgetControl<QWidget>(owner)
+{
+    resize(23, 22);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TSpeedButton::SetDown(bool down)
+{
+    if (group_index_ == 0)
+        down = false;
+    if (down == down_)
+        return;
+    if (down_ && !allow_all_up_)
+        return;
+    down_ = down;
+    if (down_)
+        ReleaseOthersInGroup();
+    update();
+}
+
+void TSpeedButton::SetGroupIndex(int group_index)
+{
+    if (group_index_ == group_index)
+        return;
+    group_index_ = group_index;
+    if (down_)
+        ReleaseOthersInGroup();
+}
+
+void TSpeedButton::ReleaseOthersInGroup()
+{
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr || group_index_ == 0)
+        return;
+    for (QObject* object : parent->children()) {
+        auto* other = dynamic_cast<TSpeedButton*>(object);
+        if (other != nullptr && other != this && other->group_index_ == group_index_ && other->down_) {
+            other->down_ = false;
+            other->update();
+        }
+    }
+}
+
+void TSpeedButton::SetFlat(bool flat)
+{
+    if (flat_ == flat)
+        return;
+    flat_ = flat;
+    update();
+}
+
+void TSpeedButton::SetTransparent(bool transparent)
+{
+    transparent_ = transparent;
+    update();
+}
+
+void TSpeedButton::SetCaption(const String& caption)
+{
+    if (caption_ == caption)
+        return;
+    caption_ = caption;
+    update();
+}
+
+void TSpeedButton::SetGlyph(const TBitmap& glyph)
+{
+    glyph_ = glyph;
+    const int width = glyph_.Empty() ? 0 : glyph_.Width();
+    const int height = glyph_.Empty() ? 0 : glyph_.Height();
+    if (height > 0 && width % height == 0) {
+        const int count = width / height;
+        num_glyphs_ = count > 4 ? 1 : count;
+    }
+    update();
+}
+
+void TSpeedButton::SetNumGlyphs(int count)
+{
+    num_glyphs_ = std::clamp(count, 1, 4);
+    update();
+}
+
+void TSpeedButton::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+TSpeedButton::Placement TSpeedButton::ContentPlacement() const
+{
+    const int frame = FrameWidth();
+    const int w = width() - 2 * frame;
+    const int h = height() - 2 * frame;
+    const int shift = (held_ || down_) ? 1 : 0;
+    const QPoint origin(frame + shift, frame + shift);
+
+    QSize image;
+    if (!glyph_.Empty())
+        image = QSize(glyph_.Width() / num_glyphs_, glyph_.Height());
+    QSize text;
+    if (!caption_.isEmpty()) {
+        const QFontMetrics metrics(Font().ToQFont());
+        text = QSize(metrics.horizontalAdvance(caption_), metrics.height());
+    }
+
+    Placement placement;
+    if (!image.isEmpty() && !text.isEmpty()) {
+        const int left = (w - (image.width() + kSpacing + text.width()) + 1) / 2;
+        placement.glyph = QRect(origin + QPoint(left, (h - image.height() + 1) / 2), image);
+        placement.caption = QRect(origin + QPoint(left + image.width() + kSpacing, (h - text.height() + 1) / 2), text);
+    } else if (!image.isEmpty()) {
+        placement.glyph = QRect(origin + QPoint((w - image.width() + 1) / 2, (h - image.height() + 1) / 2), image);
+    } else if (!text.isEmpty()) {
+        placement.caption = QRect(origin + QPoint((w - text.width() + 1) / 2, (h - text.height() + 1) / 2), text);
+    }
+    return placement;
+}
+
+void TSpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect face = rect();
+    const bool pushed = held_ || down_;
+    // The look follows the button's own Enabled; a disabled parent changes
+    // nothing of it.
+    const bool hot = flat_ && hot_ && isEnabled();
+
+    if (!flat_) {
+        painter.fillRect(face, ToQColor(clBtnFace));
+        if (pushed) {
+            DrawEdges(painter, face, cl3DDkShadow, clBtnHighlight);
+            DrawEdges(painter, face.adjusted(1, 1, -1, -1), clBtnShadow, cl3DLight);
+        } else {
+            DrawEdges(painter, face, clBtnHighlight, cl3DDkShadow);
+            DrawEdges(painter, face.adjusted(1, 1, -1, -1), cl3DLight, clBtnShadow);
+        }
+    } else {
+        if (!transparent_)
+            painter.fillRect(face, ToQColor(clBtnFace));
+        if (pushed)
+            DrawEdges(painter, face, clBtnShadow, clBtnHighlight);
+        else if (hot)
+            DrawEdges(painter, face, clBtnHighlight, clBtnShadow);
+    }
+
+    const int frame = FrameWidth();
+    if (down_ && !hot)
+        painter.fillRect(face.adjusted(frame, frame, -frame, -frame), LatchedBrush());
+
+    const Placement placement = ContentPlacement();
+    if (!placement.glyph.isEmpty()) {
+        // A disabled button of several images shows the second one.
+        const int index = (!Enabled() && num_glyphs_ > 1) ? 1 : 0;
+        const int image_width = glyph_.Width() / num_glyphs_;
+        const QRect source(index * image_width, 0, image_width, glyph_.Height());
+        painter.drawImage(placement.glyph, glyph_.Masked(), source);
+    }
+    if (!placement.caption.isEmpty()) {
+        painter.setFont(Font().ToQFont());
+        painter.setPen(ToQColor(Font().Color()));
+        painter.drawText(placement.caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
+    }
+}
+
+void TSpeedButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    dragging_ = true;
+    held_ = !down_;
+    update();
+}
+
+void TSpeedButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_)
+        return;
+    const bool held = !down_ && rect().contains(event->position().toPoint());
+    if (held != held_) {
+        held_ = held;
+        update();
+    }
+}
+
+void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const bool over = rect().contains(pos);
+    if (event->button() == Qt::LeftButton) {
+        if (!dragging_)
+            return;
+        dragging_ = false;
+        held_ = false;
+        update();
+        Application->Call([&] {
+            if (OnMouseUp)
+                OnMouseUp(this, TMouseButton::mbLeft, ShiftOf(*event), pos.x(), pos.y());
+            if (!over)
+                return;
+            SetDown(!down_);
+            Click();
+        });
+        return;
+    }
+
+    const TMouseButton button =
+        event->button() == Qt::RightButton ? TMouseButton::mbRight : TMouseButton::mbMiddle;
+    if (event->button() != Qt::RightButton && event->button() != Qt::MiddleButton)
+        return;
+    if (over) {
+        if (OnMouseUp)
+            Application->Call([&] { OnMouseUp(this, button, ShiftOf(*event), pos.x(), pos.y()); });
+    } else if (QWidget* parent = parentWidget()) {
+        ReleaseOverChild(*parent, mapToParent(pos), *event);
+    }
+}
+
+void TSpeedButton::enterEvent(QEnterEvent*)
+{
+    hot_ = true;
+    if (flat_)
+        update();
+}
+
+void TSpeedButton::leaveEvent(QEvent*)
+{
+    hot_ = false;
+    if (flat_)
+        update();
+}
+
+void TSpeedButton::changeEvent(QEvent* event)
+{
+    // Input stops while the parent is disabled: a press in progress ends.
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        dragging_ = false;
+        held_ = false;
+        hot_ = false;
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace vcl

@@ -1,0 +1,36 @@
+#pragma once
+
+// A timer whose ticks are events of the message loop. Turning it on when it
+// runs already, or off when it is stopped, changes nothing: a running timer
+// keeps its rhythm.
+
+#include "vcl/control.h"
+
+#include <QTimer>
+
+namespace vcl {
+
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* owner);
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    int Interval() const { return interval_; }
+    void SetInterval(int interval);
+
+    TNotifyEvent OnTimer;
+
+    // The running Qt timer's id, or -1: a new id means it was started anew.
+    int TimerId() const { return timer_.timerId(); }
+
+private:
+    void Update();
+
+    bool enabled_ = true;
+    int interval_ = 1000;
+    QTimer timer_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,106 @@
+#pragma once
+
+// The small vocabulary the controls and the game share: colours, mouse
+// buttons, shift states and event closures.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace vcl {
+
+using String = QString;
+
+// Everything that can be the sender of an event.
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+// A colour as 0x00BBGGRR, red in the lowest byte. Values with the top bit set
+// name a system colour by its index instead.
+using TColor = std::uint32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clSystemColor = 0x80000000;
+inline constexpr TColor clWindow = clSystemColor | 5;
+inline constexpr TColor clWindowText = clSystemColor | 8;
+inline constexpr TColor clBtnFace = clSystemColor | 15;
+inline constexpr TColor clBtnShadow = clSystemColor | 16;
+inline constexpr TColor clGrayText = clSystemColor | 17;
+inline constexpr TColor clBtnText = clSystemColor | 18;
+inline constexpr TColor clBtnHighlight = clSystemColor | 20;
+inline constexpr TColor cl3DDkShadow = clSystemColor | 21;
+inline constexpr TColor cl3DLight = clSystemColor | 22;
+
+// The RGB value of a colour, system colours resolved to this program's fixed
+// scheme (the same on every desktop, so that drawings can be compared).
+TColor ColorToRGB(TColor color);
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Keys and buttons held while a mouse event happens.
+class TShiftState {
+public:
+    enum Flag : unsigned {
+        ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32,
+    };
+    constexpr TShiftState() = default;
+    constexpr TShiftState(unsigned flags) : flags_(flags) {}
+    constexpr bool Contains(Flag flag) const { return (flags_ & flag) != 0; }
+    constexpr unsigned Flags() const { return flags_; }
+    constexpr bool operator==(const TShiftState&) const = default;
+
+private:
+    unsigned flags_ = 0;
+};
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+enum class TCursor { crDefault, crHandPoint };
+
+// An event handler: a method bound to its object, or any callable. Two
+// handlers compare equal when they call the same method of the same object.
+template <typename... Args>
+class TEvent {
+public:
+    TEvent() = default;
+
+    template <typename T>
+    TEvent(T* object, void (T::*method)(Args...))
+        : call_([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }),
+          object_(object)
+    {
+        static_assert(sizeof(method) <= sizeof(MethodBytes));
+        std::memcpy(method_.data(), &method, sizeof(method));
+    }
+
+    template <typename F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, TEvent> && std::is_invocable_v<F, Args...>)
+    TEvent(F callable) : call_(std::move(callable)) {}
+
+    explicit operator bool() const { return static_cast<bool>(call_); }
+    void operator()(Args... args) const { call_(std::forward<Args>(args)...); }
+
+    bool operator==(const TEvent& other) const
+    {
+        return object_ != nullptr && object_ == other.object_ && method_ == other.method_;
+    }
+
+private:
+    using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
+    std::function<void(Args...)> call_;
+    const void* object_ = nullptr;
+    MethodBytes method_{};
+};
+
+using TNotifyEvent = TEvent<TObject*>;
+using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
+
+}  // namespace vcl

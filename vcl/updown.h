@@ -1,0 +1,84 @@
+#pragma once
+
+// An up-down: two arrows that step a number shown in its associated edit.
+//
+// Reading `Position` first looks at the edit's text: a whole number in plain
+// decimal digits from Min to Max becomes the position; any other text leaves
+// the position as it was. Reading never changes the text. A step (an arrow
+// clicked or held down, or the Up and Down keys in the edit) moves the
+// position by Increment, stopping at Min and Max, and writes it to the edit.
+
+#include "vcl/control.h"
+
+#include <QTimer>
+
+#include <cstdint>
+#include <optional>
+
+namespace vcl {
+
+class TEdit;
+
+enum class TUDOrientation { udHorizontal, udVertical };
+
+class TUpDown : public TWidgetControl<QWidget> {
+public:
+    explicit TUpDown(TComponent* owner);
+
+    TEdit* Associate() const { return associate_; }
+    // Places the up-down against the right edge of the edit, at its top and
+    // with its height, and shows the position in it.
+    void SetAssociate(TEdit* edit);
+
+    TUDOrientation Orientation() const { return orientation_; }
+    void SetOrientation(TUDOrientation orientation);
+
+    std::int16_t Min() const { return min_; }
+    void SetMin(std::int16_t min) { min_ = min; }
+    std::int16_t Max() const { return max_; }
+    void SetMax(std::int16_t max) { max_ = max; }
+    int Increment() const { return increment_; }
+    void SetIncrement(int increment) { increment_ = increment; }
+    bool Wrap() const { return false; }
+    bool ArrowKeys() const { return arrow_keys_; }
+    void SetArrowKeys(bool on) { arrow_keys_ = on; }
+
+    std::int16_t Position();
+    void SetPosition(int position);
+
+    // One step up (+1) or down (-1), as an arrow or key does.
+    void Step(int direction);
+
+    // The value that `text` stands for, if it is a whole number in plain
+    // decimal digits from `min` to `max`.
+    static std::optional<int> ParseValue(const String& text, int min, int max);
+
+    // The arrow under a point: +1 for the one that steps up, -1 for the one
+    // that steps down.
+    int ArrowAt(QPoint pos) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void StopRepeat();
+
+    TEdit* associate_ = nullptr;
+    TUDOrientation orientation_ = TUDOrientation::udVertical;
+    std::int16_t min_ = 0;
+    std::int16_t max_ = 100;
+    int increment_ = 1;
+    bool arrow_keys_ = true;
+    std::int16_t position_ = 0;
+
+    int pressed_arrow_ = 0;  // the arrow the left button holds, or 0
+    bool pressed_over_ = false;
+    QTimer repeat_;
+};
+
+}  // namespace vcl
