@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFont>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -80,8 +81,11 @@ void TApplication::Initialize(int& argc, char** argv)
         auto* app = new QApplication(argc, argv);
         app->setQuitOnLastWindowClosed(true);
     }
-    // The same look on every desktop.
+    // The same look on every desktop, and a face of similar widths where
+    // the layout's font is missing.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
     String path = QCoreApplication::applicationFilePath();
     if (path.isEmpty() && argc > 0)
         path = QFile::decodeName(argv[0]);

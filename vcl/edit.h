@@ -1,7 +1,7 @@
 #pragma once
 
-// A one-line text edit. A read-only edit still takes the focus and shows its
-// text, but takes no typing.
+// A one-line text edit in a sunken 2-pixel frame. A read-only edit still
+// takes the focus and shows its text, but takes no typing.
 
 #include "vcl/control.h"
 
@@ -11,13 +11,17 @@ namespace vcl {
 
 class TEdit : public TWidgetControl<QLineEdit> {
 public:
-    explicit TEdit(TComponent* owner) : TWidgetControl<QLineEdit>(owner) { setMaxLength(32767); }
+    explicit TEdit(TComponent* owner);
 
     String Text() const { return text(); }
-    void SetText(const String& text) { setText(text); }
+    // Shows the text from its beginning, as a fresh text does.
+    void SetText(const String& text);
 
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool read_only) { setReadOnly(read_only); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace vcl

@@ -247,7 +247,10 @@ void TSpeedButton::mouseMoveEvent(QMouseEvent* event)
 void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    const bool over = rect().contains(pos);
+    // Over the button where it shows: a part beyond its parent's edge is
+    // neither seen nor clicked.
+    const QWidget* parent = parentWidget();
+    const bool over = rect().contains(pos) && (parent == nullptr || parent->rect().contains(mapToParent(pos)));
     if (event->button() == Qt::LeftButton) {
         if (!dragging_)
             return;
@@ -272,8 +275,8 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
     if (over) {
         if (OnMouseUp)
             Application->Call([&] { OnMouseUp(this, button, ShiftOf(*event), pos.x(), pos.y()); });
-    } else if (QWidget* parent = parentWidget()) {
-        ReleaseOverChild(*parent, mapToParent(pos), *event);
+    } else if (parentWidget() != nullptr) {
+        ReleaseOverChild(*parentWidget(), mapToParent(pos), *event);
     }
 }
 
@@ -294,13 +297,25 @@ void TSpeedButton::leaveEvent(QEvent*)
 void TSpeedButton::changeEvent(QEvent* event)
 {
     // Input stops while the parent is disabled: a press in progress ends.
-    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
-        dragging_ = false;
-        held_ = false;
-        hot_ = false;
-        update();
-    }
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        EndPress();
     QWidget::changeEvent(event);
+}
+
+void TSpeedButton::hideEvent(QHideEvent* event)
+{
+    EndPress();
+    QWidget::hideEvent(event);
+}
+
+void TSpeedButton::EndPress()
+{
+    if (!dragging_ && !held_ && !hot_)
+        return;
+    dragging_ = false;
+    held_ = false;
+    hot_ = false;
+    update();
 }
 
 }  // namespace vcl

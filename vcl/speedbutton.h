@@ -75,10 +75,13 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void FontChanged() override { update(); }
 
 private:
     void ReleaseOthersInGroup();
+    // A press in progress ends without a click.
+    void EndPress();
     int FrameWidth() const { return flat_ ? 1 : 2; }
 
     bool down_ = false;

@@ -162,8 +162,9 @@ void TUpDown::paintEvent(QPaintEvent*)
     // The first half steps down across and up along a vertical up-down.
     const int first_arrow = horizontal ? -1 : +1;
 
-    for (const QRect& half : {first, second}) {
-        const int arrow = (&half == &first) ? first_arrow : -first_arrow;
+    for (int i = 0; i < 2; ++i) {
+        const QRect& half = i == 0 ? first : second;
+        const int arrow = i == 0 ? first_arrow : -first_arrow;
         const bool pushed = pressed_arrow_ == arrow && pressed_over_;
         painter.fillRect(half, ToQColor(clBtnFace));
         DrawBevel(painter, half, pushed ? TBevelCut::bvLowered : TBevelCut::bvRaised, 1);

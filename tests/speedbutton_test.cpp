@@ -1,0 +1,220 @@
+// The latching speed button under the mouse.
+
+#include "vcl/panel.h"
+#include "vcl/speedbutton.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace vcl;
+
+namespace {
+
+// Two buttons side by side on a panel, recording what their handlers see.
+class SpeedButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        panel = std::make_unique<TPanel>(nullptr);
+        panel->SetBounds(0, 0, 100, 50);
+        for (int i = 0; i < 2; ++i) {
+            auto* button = new TSpeedButton(panel.get());
+            button->SetParent(panel.get());
+            button->SetBounds(2 + 22 * i, 2, 22, 22);
+            button->SetGroupIndex(i + 1);
+            button->OnClick = [this, i](TObject*) { Record("click", i); };
+            button->OnMouseUp = [this, i](TObject*, TMouseButton b, TShiftState, int x, int y) {
+                const char* name = b == TMouseButton::mbLeft ? "up-left" : b == TMouseButton::mbRight ? "up-right" : "up-middle";
+                Record(name, i);
+                last_xy = QPoint(x, y);
+            };
+            buttons.push_back(button);
+        }
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    }
+
+    void Record(const char* what, int i)
+    {
+        events.push_back(std::string(what) + " " + std::to_string(i) + (buttons[i]->Down() ? " down" : " up"));
+    }
+
+    static constexpr QPoint kInside{11, 11};
+    std::unique_ptr<TPanel> panel;
+    std::vector<TSpeedButton*> buttons;
+    std::vector<std::string> events;
+    QPoint last_xy;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(SpeedButtonTest, LeftClickRunsMouseUpThenLatchesThenClick)
+{
+    QTest::mouseClick(buttons[0], Qt::LeftButton, Qt::NoModifier, kInside);
+    EXPECT_EQ(events, (Events{"up-left 0 up", "click 0 down"}));
+    EXPECT_TRUE(buttons[0]->Down());
+    EXPECT_EQ(last_xy, kInside);
+
+    // A latched button stays latched, and both handlers run again.
+    events.clear();
+    QTest::mouseClick(buttons[0], Qt::LeftButton, Qt::NoModifier, kInside);
+    EXPECT_EQ(events, (Events{"up-left 0 down", "click 0 down"}));
+    EXPECT_TRUE(buttons[0]->Down());
+}
+
+TEST_F(SpeedButtonTest, ReleaseAwayFromThePressedButtonOnlyRunsMouseUp)
+{
+    QTest::mousePress(buttons[0], Qt::LeftButton, Qt::NoModifier, kInside);
+    EXPECT_TRUE(buttons[0]->Held());
+    QTest::mouseMove(buttons[0], QPoint(30, 11));
+    EXPECT_FALSE(buttons[0]->Held());  // drawn up while the pointer is away
+    QTest::mouseRelease(buttons[0], Qt::LeftButton, Qt::NoModifier, QPoint(30, 11));  // over button 1
+    EXPECT_EQ(events, Events{"up-left 0 up"});
+    EXPECT_FALSE(buttons[0]->Down());
+    EXPECT_FALSE(buttons[1]->Down());
+}
+
+TEST_F(SpeedButtonTest, RightAndMiddleButtonsOnlyRunMouseUpWhereReleased)
+{
+    QTest::mousePress(buttons[0], Qt::RightButton, Qt::NoModifier, kInside);
+    EXPECT_TRUE(events.empty());  // pressing runs nothing
+    QTest::mouseRelease(buttons[0], Qt::RightButton, Qt::NoModifier, kInside);
+    QTest::mouseClick(buttons[0], Qt::MiddleButton, Qt::NoModifier, kInside);
+    EXPECT_EQ(events, (Events{"up-right 0 up", "up-middle 0 up"}));
+    EXPECT_FALSE(buttons[0]->Down());
+
+    // Pressed on one, let go over the other: the other's.
+    events.clear();
+    QTest::mousePress(buttons[0], Qt::RightButton, Qt::NoModifier, kInside);
+    QTest::mouseRelease(buttons[0], Qt::RightButton, Qt::NoModifier, QPoint(33, 11));
+    EXPECT_EQ(events, Events{"up-right 1 up"});
+    // Let go outside every button: nobody's.
+    events.clear();
+    QTest::mousePress(buttons[0], Qt::RightButton, Qt::NoModifier, kInside);
+    QTest::mouseRelease(buttons[0], Qt::RightButton, Qt::NoModifier, QPoint(80, 40));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SpeedButtonTest, DoubleClickCountsAsTwoClicks)
+{
+    // As a window system sends it: press, release, double click, release.
+    QTest::mouseClick(buttons[1], Qt::LeftButton, Qt::NoModifier, kInside);
+    QTest::mouseDClick(buttons[1], Qt::LeftButton, Qt::NoModifier, kInside);
+    QTest::mouseRelease(buttons[1], Qt::LeftButton, Qt::NoModifier, kInside);
+    EXPECT_EQ(events, (Events{"up-left 1 up", "click 1 down", "up-left 1 down", "click 1 down"}));
+}
+
+TEST_F(SpeedButtonTest, DownNeedsAGroupAndComesUpOnlyWithAllowAllUp)
+{
+    TSpeedButton& b = *buttons[0];
+    b.SetDown(true);
+    EXPECT_TRUE(b.Down());
+    b.SetDown(false);
+    EXPECT_TRUE(b.Down());  // AllowAllUp is off
+    b.SetAllowAllUp(true);
+    b.SetDown(false);
+    EXPECT_FALSE(b.Down());
+    b.SetAllowAllUp(false);
+
+    b.SetGroupIndex(0);
+    b.SetDown(true);
+    EXPECT_FALSE(b.Down());
+    events.clear();
+    QTest::mouseClick(&b, Qt::LeftButton, Qt::NoModifier, kInside);
+    EXPECT_FALSE(b.Down());
+    EXPECT_EQ(events, (Events{"up-left 0 up", "click 0 up"}));
+    // Setting Down runs no handler.
+    b.SetGroupIndex(1);
+    events.clear();
+    b.SetDown(true);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SpeedButtonTest, LatchingReleasesTheOtherButtonOfTheSameGroupOnly)
+{
+    buttons[0]->SetDown(true);
+    buttons[1]->SetDown(true);
+    EXPECT_TRUE(buttons[0]->Down());  // different groups
+    buttons[1]->SetGroupIndex(1);      // now the same group: the other comes up
+    EXPECT_FALSE(buttons[0]->Down());
+    EXPECT_TRUE(buttons[1]->Down());
+}
+
+TEST_F(SpeedButtonTest, DisabledParentStopsAllMouseInputAndKeepsTheLook)
+{
+    buttons[0]->SetDown(true);
+    buttons[1]->SetCaption("3");
+    const QImage before = panel->grab().toImage();
+    panel->SetEnabled(false);
+    EXPECT_TRUE(buttons[0]->Enabled());  // the button's own setting stays
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(buttons[1], b, Qt::NoModifier, kInside);
+        QTest::mouseClick(panel.get(), b, Qt::NoModifier, QPoint(33, 11));
+    }
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(buttons[1]->Down());
+    EXPECT_EQ(panel->grab().toImage(), before);
+}
+
+TEST_F(SpeedButtonTest, PressEndsWhenTheParentIsDisabledOrTheButtonHidden)
+{
+    QTest::mousePress(buttons[0], Qt::LeftButton, Qt::NoModifier, kInside);
+    panel->SetEnabled(false);
+    panel->SetEnabled(true);
+    QTest::mouseRelease(buttons[0], Qt::LeftButton, Qt::NoModifier, kInside);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(buttons[0]->Down());
+
+    QTest::mousePress(buttons[1], Qt::LeftButton, Qt::NoModifier, kInside);
+    buttons[1]->SetVisible(false);
+    buttons[1]->SetVisible(true);
+    QTest::mouseRelease(buttons[1], Qt::LeftButton, Qt::NoModifier, kInside);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SpeedButtonTest, ReleaseOverAPartOutsideTheParentIsNotOverTheButton)
+{
+    // A button that sticks out beyond its panel's edge is clicked only
+    // where it shows.
+    buttons[1]->SetLeft(90);
+    QTest::mousePress(buttons[1], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(buttons[1], Qt::LeftButton, Qt::NoModifier, QPoint(15, 5));  // x = 105
+    EXPECT_EQ(events, Events{"up-left 1 up"});
+    EXPECT_FALSE(buttons[1]->Down());
+}
+
+TEST_F(SpeedButtonTest, GlyphIsACopyAndSetsTheImageCount)
+{
+    QImage two(32, 16, QImage::Format_RGB32);
+    two.fill(Qt::red);
+    const TBitmap source(two);
+    buttons[0]->SetGlyph(source);
+    EXPECT_EQ(buttons[0]->NumGlyphs(), 2);
+    EXPECT_EQ(buttons[0]->Glyph().Width(), 32);
+
+    const struct {
+        int w, h, count;
+    } cases[] = {{16, 16, 1}, {48, 16, 3}, {64, 16, 4}, {80, 16, 1}, {20, 16, 1}};
+    int expected = 2;
+    for (const auto& c : cases) {
+        QImage image(c.w, c.h, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        buttons[1]->SetNumGlyphs(2);
+        buttons[1]->SetGlyph(TBitmap(image));
+        // Not a whole multiple of the height: the count stays.
+        expected = c.w % c.h == 0 ? c.count : 2;
+        EXPECT_EQ(buttons[1]->NumGlyphs(), expected) << c.w << " × " << c.h;
+    }
+    // Clearing keeps the count and leaves no picture.
+    buttons[0]->SetGlyph(TBitmap());
+    EXPECT_TRUE(buttons[0]->Glyph().Empty());
+    EXPECT_EQ(buttons[0]->NumGlyphs(), 2);
+    EXPECT_EQ(source.Width(), 32);  // the source is untouched
+}
+
+}  // namespace

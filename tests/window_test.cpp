@@ -1,0 +1,198 @@
+// The main window: its layout at start, how it fits the board, and the keys.
+
+#include "tests/fixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace vcl;
+
+TEST_F(FormTest, StartsAsLaidOut)
+{
+    Show();
+    EXPECT_EQ(form->Caption(), "Durgonda");
+    EXPECT_EQ(form->pos(), QPoint(185, 104));
+    EXPECT_EQ(form->ClientWidth(), 313);
+    EXPECT_EQ(form->ClientHeight(), 265);
+    EXPECT_EQ(form->PnTt->Caption(), QStringLiteral(u"Vigyázat! Elaknásított terület!"));
+    EXPECT_EQ(form->BtUj->Caption(), QStringLiteral(u"Új játék"));
+    EXPECT_EQ(form->CbLapos->Caption(), QStringLiteral(u"Mező"));
+    EXPECT_TRUE(form->PnTt->Visible());
+    EXPECT_FALSE(form->Gauge1->Visible());
+    EXPECT_FALSE(form->Gauge1->isVisible());
+    EXPECT_EQ(form->EdVsz->Text(), "10");
+    EXPECT_EQ(form->EdFugg->Text(), "10");
+    EXPECT_FALSE(form->CbLapos->Checked());
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_TRUE(form->Cells.empty());
+    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
+    // The holders of the pictures are never shown.
+    EXPECT_FALSE(form->SbBomb->isVisible());
+    EXPECT_FALSE(form->SbJel->isVisible());
+    EXPECT_FALSE(form->SbNo->isVisible());
+}
+
+TEST_F(FormTest, FrameHasNoMaximiseBoxAndKeepsItsSize)
+{
+    Show();
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowCloseButtonHint);
+    form->resize(500, 400);  // as a drag of the frame would ask
+    EXPECT_EQ(form->size(), QSize(313, 265));
+    NewGame(20, 20);
+    form->resize(100, 100);
+    EXPECT_EQ(form->size(), QSize(534, 444));
+}
+
+struct FitCase {
+    int cols, rows, width, height;
+};
+
+class WindowFitTest : public FormTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(WindowFitTest, ClientAreaFitsTheBoardAndTheCornerStays)
+{
+    const FitCase c = GetParam();
+    Show();
+    NewGame(c.cols, c.rows);
+    EXPECT_EQ(form->ClientWidth(), c.width);
+    EXPECT_EQ(form->ClientHeight(), c.height);
+    EXPECT_EQ(form->PnTt->Width(), c.cols * 22 + 4);
+    EXPECT_EQ(form->PnTt->Height(), c.rows * 22 + 4);
+    EXPECT_EQ(form->pos(), QPoint(185, 104));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, WindowFitTest,
+                         ::testing::Values(FitCase{5, 10, 204, 265}, FitCase{10, 10, 314, 265},
+                                           FitCase{10, 15, 314, 334}, FitCase{20, 20, 534, 444},
+                                           FitCase{35, 25, 864, 554}));
+
+TEST_F(FormTest, WindowFitsTheSettingsPanelAloneWhileTheBoardIsBuilt)
+{
+    std::vector<int> widths;
+    SetRandomSource([&] {
+        widths.push_back(form->ClientWidth());
+        return 0.1;
+    });
+    NewGame(10, 10);
+    ASSERT_EQ(widths.size(), 100u);
+    EXPECT_EQ(widths.front(), 89);
+    EXPECT_EQ(widths.back(), 89);
+    EXPECT_EQ(form->ClientWidth(), 314);
+}
+
+class EnterTest : public FormTest, public ::testing::WithParamInterface<int> {};
+
+// Enter runs New game wherever the focus is.
+TEST_P(EnterTest, EnterFromEveryFocusRunsNewGame)
+{
+    Show();
+    QWidget* const targets[] = {form->BtUj, form->EdVsz, form->EdFugg, form->CbLapos};
+    QWidget* target = targets[GetParam()];
+    target->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_EQ(form->BoardCols, 10);
+    EXPECT_EQ(form->BoardRows, 10);
+    EXPECT_EQ(form->Cells.size(), 10u);
+    EXPECT_EQ(form->ClientWidth(), 314);
+
+    // Keypad Enter too; with Shift, Ctrl or Alt held it does nothing.
+    form->UdVsz->SetPosition(15);
+    QTest::keyClick(target, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(target, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(form->BoardCols, 10);
+    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form->BoardCols, 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, EnterTest, ::testing::Range(0, 4));
+
+TEST_F(FormTest, ClickAndSpaceOnTheButtonRunNewGame)
+{
+    Show();
+    QTest::mouseClick(form->BtUj, Qt::LeftButton);
+    EXPECT_EQ(form->BoardCols, 10);
+    form->UdVsz->SetPosition(20);
+    QTest::keyClick(form->BtUj, Qt::Key_Space);
+    EXPECT_EQ(form->BoardCols, 20);
+    // Space elsewhere is no New game.
+    form->UdVsz->SetPosition(25);
+    QTest::keyClick(form->CbLapos, Qt::Key_Space);
+    EXPECT_EQ(form->BoardCols, 20);
+    EXPECT_TRUE(form->CbLapos->Checked());
+}
+
+TEST_F(FormTest, TabGoesRoundTheFourStops)
+{
+    Show();
+    const std::vector<QWidget*> order = {form->BtUj, form->EdVsz, form->EdFugg, form->CbLapos, form->BtUj};
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after " << i << " tabs";
+    }
+    for (std::size_t i = order.size() - 1; i-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]);
+    }
+    // Cells never take the focus, nor do the panels and up-downs.
+    NewGame(10, 10);
+    EXPECT_EQ(Cell(0, 0)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(form->PnTt->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(form->UdVsz->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(FormTest, TabIntoAnEditSelectsItsText)
+{
+    Show();
+    QTest::keyClick(form->BtUj, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->EdVsz);
+    EXPECT_EQ(form->EdVsz->selectedText(), "10");
+}
+
+TEST_F(FormTest, HandPointerOverTheBoardAndItsCells)
+{
+    Show();
+    EXPECT_EQ(form->PnTt->cursor().shape(), Qt::PointingHandCursor);
+    NewGame(10, 10);
+    EXPECT_EQ(Cell(4, 4)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NE(form->Panel1->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(FormTest, FlatCellsComeWithTheNextNewGame)
+{
+    NewGame(10, 10);
+    EXPECT_FALSE(Cell(0, 0)->Flat());
+    form->CbLapos->SetChecked(true);
+    EXPECT_FALSE(Cell(0, 0)->Flat());
+    NewGame(10, 10);
+    EXPECT_TRUE(Cell(0, 0)->Flat());
+    EXPECT_TRUE(Cell(9, 9)->Flat());
+}
+
+TEST_F(FormTest, GeneratorIsSeededWithMillisecondsSinceMidnightUtc)
+{
+    SetClockSource([] { return TSystemTime{23, 59, 59, 999}; });
+    TForm1 late(nullptr);
+    EXPECT_EQ(RandSeed(), 86'399'999u);
+
+    // Two starts at the same moment lay out the same boards.
+    SetClockSource([] { return TSystemTime{7, 30, 15, 250}; });
+    const auto tags_of_two_games = [] {
+        TForm1 fresh(nullptr);
+        std::vector<int> tags;
+        for (int game = 0; game < 2; ++game) {
+            fresh.BtUjClick(fresh.BtUj);
+            for (const auto& row : fresh.Cells)
+                for (const TSpeedButton* cell : row)
+                    tags.push_back(cell->Tag());
+        }
+        return tags;
+    };
+    const std::vector<int> first = tags_of_two_games();
+    EXPECT_EQ(RandSeed(), ((7u * 60 + 30) * 60 + 15) * 1000 + 250);
+    EXPECT_EQ(first, tags_of_two_games());
+    SetClockSource({});
+}
