@@ -1,0 +1,201 @@
+// The mine hit: every mine and every wrong marker shown row by row while
+// the window shakes, then the board freezes.
+
+#include "tests/fixture.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace vcl;
+
+namespace {
+
+const std::vector<std::string> kBoard = {"*...*", ".....", "..*..", ".....", ".....",
+                                         ".....", ".....", ".....", ".....", "*...."};
+
+}  // namespace
+
+TEST_F(FormTest, SweepShowsMinesAndWrongMarkersAndKeepsTheRest)
+{
+    LayBoard(kBoard);
+    Show();
+    Click(0, 1);                    // opened: "1"
+    Click(0, 4, Qt::RightButton);   // marked mine
+    Click(5, 2, Qt::RightButton);   // marked safe cell
+    beeps.clear();
+    const int left = form->SafeLeft();
+
+    Click(2, 2);  // the mine
+
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            const TSpeedButton& cell = *Cell(r, c);
+            SCOPED_TRACE(testing::Message() << "cell (" << r << ", " << c << ")");
+            if (cell.Tag() == CellMine) {
+                EXPECT_EQ(cell.Glyph().Image(), form->SbBomb->Glyph().Image());
+                EXPECT_EQ(cell.NumGlyphs(), 1);
+                EXPECT_EQ(cell.Down(), r == 2 && c == 2);
+            } else if (r == 5 && c == 2) {
+                EXPECT_EQ(cell.Glyph().Image(), form->SbNo->Glyph().Image());
+                EXPECT_EQ(cell.NumGlyphs(), 2);
+            } else {
+                EXPECT_TRUE(cell.Glyph().Empty());
+            }
+        }
+    }
+    EXPECT_EQ(Cell(0, 1)->Caption(), "1");
+    EXPECT_EQ(Cell(0, 1)->Tag(), CellOpen);
+    EXPECT_EQ(form->SafeLeft(), left);
+    EXPECT_FALSE(form->PnTt->Enabled());
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_EQ(beeps, std::vector<unsigned>{0});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(BoardProblems(*form), "");
+
+    // Frozen: neither button changes anything until New game.
+    Click(1, 1);
+    Click(1, 1, Qt::RightButton);
+    EXPECT_EQ(Cell(1, 1)->Tag(), CellSafe);
+    EXPECT_TRUE(Cell(1, 1)->Glyph().Empty());
+    EXPECT_EQ(beeps.size(), 1u);
+}
+
+TEST_F(FormTest, MineAsTheFirstClickLeavesTheGaugeFull)
+{
+    LayBoard(kBoard);
+    Show();
+    Click(0, 0);
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_FALSE(form->PnTt->Enabled());
+    EXPECT_EQ(form->Gauge1->Progress(), 150);
+    EXPECT_TRUE(form->Gauge1->Visible());
+}
+
+struct ShakeCase {
+    int rows;
+    int top;
+    int final_top;
+};
+
+class ShakeTest : public FormTest, public ::testing::WithParamInterface<ShakeCase> {};
+
+// One jump of 4 pixels a row: back in place after an even number of rows.
+TEST_P(ShakeTest, WindowEndsWhereTheRowCountSays)
+{
+    const ShakeCase c = GetParam();
+    std::vector<std::string> rows(c.rows, std::string(10, '.'));
+    rows[0][0] = '*';
+    LayBoard(rows);
+    Show();
+    form->SetTop(c.top);
+    Click(0, 0);
+    EXPECT_EQ(form->Top(), c.final_top);
+    EXPECT_EQ(form->Left(), 185);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShakeTest,
+                         ::testing::Values(ShakeCase{10, 104, 104}, ShakeCase{10, 100, 100},
+                                           ShakeCase{15, 104, 108}, ShakeCase{15, 100, 96},
+                                           ShakeCase{20, 104, 104}, ShakeCase{25, 104, 108},
+                                           ShakeCase{25, 101, 97}));
+
+TEST_F(FormTest, RowsAreShownOneByOneWithAJumpAfterEach)
+{
+    std::vector<std::string> rows(15, std::string(5, '.'));
+    for (auto& row : rows)
+        row[4] = '*';
+    LayBoard(rows);
+    Show();
+    form->SetTop(104);
+
+    // A zero-time timer runs once each time the sweep lets messages run.
+    struct Seen {
+        int top, mines_shown;
+    };
+    std::vector<Seen> seen;
+    QTimer spy;
+    spy.setInterval(0);
+    QObject::connect(&spy, &QTimer::timeout, [&] {
+        int shown = 0;
+        for (int r = 0; r < 15; ++r)
+            shown += !Cell(r, 4)->Glyph().Empty();
+        seen.push_back({form->Top(), shown});
+    });
+    spy.start();
+    Click(7, 4);
+    spy.stop();
+
+    ASSERT_EQ(seen.size(), 15u);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(seen[i].mines_shown, i + 1);
+        EXPECT_EQ(seen[i].top, i % 2 == 0 ? 108 : 104);
+    }
+}
+
+TEST_F(FormTest, InputDuringTheSweepWaitsUntilTheBoardIsFrozen)
+{
+    std::vector<std::string> rows(10, std::string(5, '.'));
+    rows[0][0] = '*';
+    rows[9][4] = '*';
+    LayBoard(rows);
+    Show();
+
+    // While the first rows are swept the player clicks another mine, a safe
+    // cell, and presses Enter; nothing of it may run inside the sweep.
+    int sweeps_seen = 0;
+    bool clicked = false;
+    QTimer player;
+    player.setInterval(0);
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        ++sweeps_seen;
+        if (clicked)
+            return;
+        clicked = true;
+        Click(9, 4);
+        Click(5, 2, Qt::RightButton);
+        QTest::keyClick(form->EdVsz, Qt::Key_Return);
+        EXPECT_EQ(form->SafeLeft(), 48);  // nothing ran yet
+        EXPECT_TRUE(Cell(5, 2)->Glyph().Empty());
+    });
+    player.start();
+    beeps.clear();
+    ScriptDraws(std::vector<double>(50, 0.5));  // for the New game that waits
+    Click(0, 0);
+    player.stop();
+    // The sweep ran to its end undisturbed.
+    EXPECT_EQ(sweeps_seen, 10);
+    EXPECT_EQ(beeps, std::vector<unsigned>{0});
+    EXPECT_FALSE(form->PnTt->Enabled());
+
+    // Then the waiting input runs: the clicks fall on the frozen board, and
+    // the New game after them is not frozen by the sweep that is over.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beeps.size(), 2u);
+    EXPECT_TRUE(form->PnTt->Enabled());
+    EXPECT_FALSE(Cell(9, 4)->Down());
+    EXPECT_TRUE(Cell(5, 2)->Glyph().Empty());
+    EXPECT_TRUE(Cell(0, 0)->Glyph().Empty());
+    EXPECT_EQ(form->SafeLeft(), 50);
+    EXPECT_EQ(BoardProblems(*form), "");
+}
+
+TEST_F(FormTest, TimerTicksStillRunDuringTheSweep)
+{
+    std::vector<std::string> rows(10, std::string(5, '.'));
+    rows[2] = "*****";
+    rows[9][4] = '*';
+    LayBoard(rows);
+    Show();
+    Click(0, 0);  // opens the top two rows and starts the countdown
+    ASSERT_TRUE(form->Timer1->Enabled());
+    // A tick that falls due between two rows runs as any tick does.
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] { form->Timer1Timer(form->Timer1); });
+    tick.start();
+    const int before = form->Gauge1->Progress();
+    Click(9, 4);
+    tick.stop();
+    EXPECT_EQ(form->Gauge1->Progress(), before - 10);
+    EXPECT_FALSE(form->Timer1->Enabled());
+}
