@@ -1,14 +1,131 @@
+// Speed of New game, the flood fill, the mine sweep and the gauge, on the
+// largest board, measured on the real window on Qt's offscreen platform.
+
 #include "app/form1.h"
+#include "game/board.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace vcl;
+
+namespace {
+
+constexpr int kCols = 35;
+constexpr int kRows = 25;
+
+std::unique_ptr<TForm1> ShownForm()
+{
+    auto form = std::make_unique<TForm1>(nullptr);
+    form->UdVsz->SetPosition(kCols);
+    form->UdFugg->SetPosition(kRows);
+    form->Show();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+// Every draw gives the same kind of cell.
+void AllCells(double draw)
+{
+    SetRandomSource([draw] { return draw; });
+}
+
+void BM_NewGameFirstBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = ShownForm();
+        state.ResumeTiming();
+        form->BtUjClick(form->BtUj);  // creates all 35 × 25 cells
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NewGameFirstBuild)->Unit(benchmark::kMillisecond);
+
+void BM_NewGameRebuild(benchmark::State& state)
+{
+    auto form = ShownForm();
+    form->BtUjClick(form->BtUj);
+    for (auto _ : state) {
+        form->BtUjClick(form->BtUj);  // every cell reused
+        state.PauseTiming();
+        QCoreApplication::processEvents();  // the board is drawn after New game
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NewGameRebuild)->Unit(benchmark::kMillisecond);
+
+// Opening a board without mines from a corner, then drawing the board.
+void BM_FloodFillAndRepaint(benchmark::State& state)
+{
+    auto form = ShownForm();
+    Application->SetMessageBoxHandler([](const TMessageBoxRequest&) {});
+    QImage image(form->PnTt->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        AllCells(0.0);
+        form->BtUjClick(form->BtUj);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        form->SbZurkClick(form->Cells[0][0]);
+        form->PnTt->render(&image);
+    }
+    SetRandomSource({});
+    Application->SetMessageBoxHandler({});
+}
+BENCHMARK(BM_FloodFillAndRepaint)->Unit(benchmark::kMillisecond);
+
+// The sweep of a board of mines, letting messages run after each row.
+void BM_MineSweep(benchmark::State& state)
+{
+    auto form = ShownForm();
+    SetBeepHandler([](unsigned) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        AllCells(0.9);
+        form->BtUjClick(form->BtUj);
+        TSpeedButton* clicked = form->Cells[12][17];
+        clicked->SetDown(true);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        form->SbZurkClick(clicked);
+    }
+    SetRandomSource({});
+    SetBeepHandler({});
+}
+BENCHMARK(BM_MineSweep)->Unit(benchmark::kMillisecond);
+
+void BM_GaugeDraw(benchmark::State& state)
+{
+    TGauge gauge(nullptr);
+    gauge.resize(86, 57);
+    gauge.SetKind(TGaugeKind::gkPie);
+    gauge.SetBackColor(clWindow);
+    gauge.SetForeColor(clBtnText);
+    gauge.SetMaxValue(600);
+    gauge.SetProgress(400);
+    QImage image(86, 57, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        gauge.Draw(painter);
+    }
+}
+BENCHMARK(BM_GaugeDraw)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::Application->Initialize(argc, argv);
+    Application->Initialize(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

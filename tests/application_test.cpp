@@ -2,6 +2,8 @@
 
 #include "tests/fixture.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QTest>
 
 #include <stdexcept>
@@ -74,4 +76,14 @@ TEST_F(FormTest, MessageBoxCaptionIsTheApplicationTitleNotTheWindowCaption)
     EXPECT_EQ(boxes[0].caption, Application->Title());
     EXPECT_EQ(Application->Title(), "durgonda_tests");
     EXPECT_FALSE(boxes[0].icon_error);
+}
+
+TEST(ApplicationIcon, IsTheProgramsOwn32x32Picture)
+{
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);     // see-through corner
+    EXPECT_EQ(qAlpha(image.pixel(16, 16)), 255);  // the picture itself
 }

@@ -1,10 +1,13 @@
 #include "vcl/application.h"
 
 #include "vcl/form.h"
+#include "vcl/graphics.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QIcon>
+#include <QPixmap>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -86,6 +89,8 @@ void TApplication::Initialize(int& argc, char** argv)
     QApplication::setStyle(QStringLiteral("Fusion"));
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(TBitmap::FromResource(QStringLiteral(":/res/durgonda.bmp")).Masked())));
     String path = QCoreApplication::applicationFilePath();
     if (path.isEmpty() && argc > 0)
         path = QFile::decodeName(argv[0]);
