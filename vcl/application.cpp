@@ -4,14 +4,16 @@
 #include "vcl/graphics.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
-#include <QPixmap>
-#include <QFileInfo>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <deque>
 #include <memory>
@@ -74,6 +76,27 @@ private:
         std::unique_ptr<QEvent> event;
     };
     std::deque<Held> held_;
+};
+
+// Drops the player's input to every window but one, as a modal box does.
+class ModalInput : public QObject {
+public:
+    explicit ModalInput(QWidget& box) : box_(box) { QCoreApplication::instance()->installEventFilter(this); }
+    ~ModalInput() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!IsUserInput(event->type()))
+            return false;
+        if (receiver->isWidgetType())
+            return static_cast<QWidget*>(receiver)->window() != &box_;
+        if (receiver->isWindowType())
+            return receiver != box_.windowHandle();
+        return false;
+    }
+
+private:
+    QWidget& box_;
 };
 
 TApplication::TApplication() = default;
@@ -161,17 +184,26 @@ void TApplication::ShowBox(const TMessageBoxRequest& request)
         message_box_(request);
         return;
     }
+    // Owned by the main window, so that window managers keep it above it.
+    QWidget* owner = main_form_ != nullptr && main_form_->isVisible() ? main_form_ : nullptr;
     QMessageBox box(request.icon_error ? QMessageBox::Critical : QMessageBox::NoIcon, request.caption,
-                    request.text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
+                    request.text, QMessageBox::Ok, owner);
     box.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
     }
+    // Modal by hand: the other windows lose their input while the box is
+    // open, but a request to close the main window still reaches it, and
+    // dismisses the box (a modal box of the platform would swallow it).
+    ModalInput modal(box);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
     QMessageBox* outer = open_box_;
     open_box_ = &box;
-    box.exec();
+    box.show();
+    box.activateWindow();
+    loop.exec();
     open_box_ = outer;
 }
 

@@ -15,6 +15,12 @@ TForm::TForm(TComponent* owner) : TWidgetControl<QWidget>(owner)
     SetBorderIcons(border_icons_);
 }
 
+TForm::~TForm()
+{
+    if (Application->MainForm() == this)
+        Application->SetMainForm(nullptr);
+}
+
 void TForm::SetAutoSize(bool auto_size)
 {
     auto_size_ = auto_size;

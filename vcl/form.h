@@ -15,6 +15,7 @@ enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 }
 class TForm : public TWidgetControl<QWidget> {
 public:
     explicit TForm(TComponent* owner);
+    ~TForm() override;
 
     String Caption() const { return windowTitle(); }
     void SetCaption(const String& caption) { setWindowTitle(caption); }

@@ -1,0 +1,87 @@
+// Closing the window at any moment: during the win message, the mine sweep
+// or the countdown.
+
+#include "tests/fixture.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace vcl;
+
+namespace {
+
+const std::vector<std::string> kOneMine = {"*....", ".....", ".....", ".....", ".....",
+                                           ".....", ".....", ".....", ".....", "....."};
+
+QMessageBox* OpenBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(FormTest, WinMessageIsAPlainBoxWithTheTitleThatKeepsTheWindowFromInput)
+{
+    LayBoard(kOneMine);
+    Show();
+    Application->SetMessageBoxHandler({});  // the real box
+    QString text, caption;
+    bool icon_free = false;
+    int clicks_taken = 0;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = OpenBox();
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        caption = box->windowTitle();
+        icon_free = box->icon() == QMessageBox::NoIcon;
+        // Input to the main window is dropped while the box is open.
+        form->UdVsz->SetPosition(20);
+        QTest::keyClick(form->EdVsz, Qt::Key_Return);
+        QTest::mouseClick(form->BtUj, Qt::LeftButton);
+        clicks_taken = form->BoardCols == 20 ? 1 : 0;
+        QTest::keyClick(box, Qt::Key_Return);  // OK
+    });
+    Click(9, 4);
+    EXPECT_EQ(text, QStringLiteral(u"Gratulálok!"));
+    EXPECT_EQ(caption, Application->Title());
+    EXPECT_TRUE(icon_free);
+    EXPECT_EQ(clicks_taken, 0);
+    EXPECT_EQ(OpenBox(), nullptr);
+    EXPECT_EQ(form->BoardCols, 5);
+}
+
+TEST_F(FormTest, ClosingTheWindowDismissesTheWinMessageAndTheHandlerFinishes)
+{
+    // (0, 1) is the last safe cell; its number shows only after the box.
+    LayBoard({"*.*..", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
+    Show();
+    Click(9, 4);
+    ASSERT_EQ(form->SafeLeft(), 1);
+    Application->SetMessageBoxHandler({});
+    bool box_was_open = false;
+    QTimer::singleShot(0, [&] {
+        box_was_open = OpenBox() != nullptr;
+        form->close();
+    });
+    Click(0, 1);
+    EXPECT_TRUE(box_was_open);
+    EXPECT_EQ(OpenBox(), nullptr);
+    EXPECT_EQ(Cell(0, 1)->Caption(), "2");  // the handler went on to its end
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormTest, ClosingTheWindowDuringTheSweepLetsTheSweepFinish)
+{
+    LayBoard(kOneMine);
+    Show();
+    QTimer::singleShot(0, [&] { form->close(); });
+    Click(0, 0);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->PnTt->Enabled());
+    EXPECT_EQ(beeps.size(), 2u);  // New game's and the hit's
+}
