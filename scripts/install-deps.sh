@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages needed to build, test, run headless and
+# benchmark the game. Does nothing (and calls no apt-get) when all of them are
+# already there.
+set -euo pipefail
+
+packages=(
+    # Building
+    cmake make gcc g++ pkg-config
+    qt6-base-dev qt6-qpa-plugins libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libx11-dev                      # tools/xwin
+    # Running on a virtual X screen, driving and inspecting the window
+    xvfb xauth xdotool x11-utils
+    fontconfig fonts-dejavu-core
+    # Measuring start-up: a session bus and the X extensions its helper uses
+    dbus libxdamage-dev libxfixes-dev libxres-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null || true)
+    [[ $status == ii* ]] || missing+=("$p")
+done
+((${#missing[@]})) || exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if ((EUID != 0)); then
+    command -v sudo >/dev/null || { echo "install-deps: not root and no sudo; install: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
