@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# End-to-end: the real game on its own virtual X screen, driven through the
+# X server as a player's keyboard would.
+#
+#   window_test.sh GAME XWIN
+#
+# Checks the window's title and starting size, that Return (the New game
+# key) lays out the 10 x 10 board, and that a close request ends the program
+# with status 0. With no window manager the window is unframed, so the
+# geometry X reports is the client area.
+set -euo pipefail
+
+game=${1:?usage: window_test.sh GAME XWIN}
+xwin=${2:?usage: window_test.sh GAME XWIN}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=scripts/xsession.sh
+source "$here/../../scripts/xsession.sh"
+
+tmp=$(mktemp -d /tmp/durgonda-e2e.XXXXXX)
+game_pid=""
+window=""
+failed=0
+
+cleanup() {
+    if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
+        # Keep a picture of what the window showed when the test gave up.
+        if ((failed)) && [[ -n $window ]]; then
+            "$xwin" shot "$window" "$PWD/durgonda-e2e-failure.png" >/dev/null 2>&1 &&
+                echo "The window at the failure: $PWD/durgonda-e2e-failure.png"
+        fi
+        kill -KILL "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    xsession_stop
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+    failed=1
+    echo "FAIL: $*" >&2
+    if [[ -s $tmp/game.log ]]; then
+        echo "--- the game's output:" >&2
+        cat "$tmp/game.log" >&2
+    fi
+    exit 1
+}
+
+# "WIDTHxHEIGHT+X+Y" of a window as the X server has it.
+geometry() {
+    local info w h x y
+    info=$(xwininfo -id "$1") || return 1
+    w=$(sed -n 's/^  Width: //p' <<<"$info")
+    h=$(sed -n 's/^  Height: //p' <<<"$info")
+    x=$(sed -n 's/^  Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^  Absolute upper-left Y: *//p' <<<"$info")
+    echo "${w}x${h}+${x}+${y}"
+}
+
+# Waits up to 10 s for the window's client area to become WIDTHxHEIGHT.
+wait_size() {
+    local want=$1 now="" i
+    for ((i = 0; i < 200; i++)); do
+        now=$(geometry "$window") || fail "the window went away"
+        [[ ${now%%+*} == "$want" ]] && return 0
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $want"
+        sleep 0.05
+    done
+    fail "client area is ${now%%+*}, expected $want"
+}
+
+xsession_start "$tmp" || fail "cannot start Xvfb"
+
+"$game" </dev/null >"$tmp/game.log" 2>&1 &
+game_pid=$!
+
+window=$(xsession_wait_window "$game_pid" Durgonda 30) || fail "no window titled Durgonda"
+echo "window $window on $DISPLAY"
+
+# The title, both as the old WM_NAME and as the UTF-8 _NET_WM_NAME.
+title=$(xdotool getwindowname "$window")
+[[ $title == "Durgonda" ]] || fail "WM_NAME is '$title'"
+net_name=$(xprop -id "$window" -notype _NET_WM_NAME)
+[[ $net_name == '_NET_WM_NAME = "Durgonda"' ]] || fail "unexpected $net_name"
+
+start=$(geometry "$window")
+echo "at start: $start"
+[[ $start == "313x265+185+104" ]] || fail "at start the window is $start, expected 313x265+185+104"
+
+# Return is the key of the default button, New game; 10 columns and 10 rows
+# are selected at start. The key goes through the server's input path
+# (XTEST) to the focused window, as a keyboard's would.
+timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
+xdotool key Return
+wait_size 314x265
+echo "after New game: $(geometry "$window")"
+
+# The same request a window manager's close button sends.
+"$xwin" close "$window" || fail "cannot send the close request"
+for ((i = 0; i < 200; i++)); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game is still running 10 s after the close request"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+((status == 0)) || fail "the game exited with status $status"
+echo "closed, exit status 0"
