@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <compare>
+#include <map>
+
 namespace vcl {
 
 namespace {
@@ -55,6 +58,58 @@ void DrawEdges(QPainter& painter, QRect rect, TColor top_left, TColor bottom_rig
     painter.fillRect(rect.left(), rect.top(), 1, rect.height(), ToQColor(top_left));
     painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, ToQColor(bottom_right));
     painter.fillRect(rect.right(), rect.top(), 1, rect.height(), ToQColor(bottom_right));
+}
+
+// Everything a button's face depends on.
+struct FaceLook {
+    int width = 0;
+    int height = 0;
+    qreal scale = 1;
+    bool flat = false;
+    bool pushed = false;  // held down or latched
+    bool hot = false;     // flat, with the pointer over it
+    bool latched = false; // filled with the checkerboard
+    bool filled = true;   // not a transparent flat button
+    auto operator<=>(const FaceLook&) const = default;
+};
+
+void DrawFace(QPainter& painter, const FaceLook& look)
+{
+    const QRect face(0, 0, look.width, look.height);
+    if (look.filled)
+        painter.fillRect(face, ToQColor(clBtnFace));
+    if (!look.flat) {
+        if (look.pushed) {
+            DrawEdges(painter, face, cl3DDkShadow, clBtnHighlight);
+            DrawEdges(painter, face.adjusted(1, 1, -1, -1), clBtnShadow, cl3DLight);
+        } else {
+            DrawEdges(painter, face, clBtnHighlight, cl3DDkShadow);
+            DrawEdges(painter, face.adjusted(1, 1, -1, -1), cl3DLight, clBtnShadow);
+        }
+    } else if (look.pushed) {
+        DrawEdges(painter, face, clBtnShadow, clBtnHighlight);
+    } else if (look.hot) {
+        DrawEdges(painter, face, clBtnHighlight, clBtnShadow);
+    }
+    const int frame = look.flat ? 1 : 2;
+    if (look.latched)
+        painter.fillRect(face.adjusted(frame, frame, -frame, -frame), LatchedBrush());
+}
+
+// A board shows hundreds of buttons in a handful of looks: each look is
+// drawn once and copied from then on.
+const QImage& CachedFace(const FaceLook& look)
+{
+    static std::map<FaceLook, QImage> faces;
+    if (const auto found = faces.find(look); found != faces.end())
+        return found->second;
+    QImage image(QSize(look.width, look.height) * look.scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(look.scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    DrawFace(painter, look);
+    painter.end();
+    return faces.emplace(look, std::move(image)).first->second;
 }
 
 }  // namespace
@@ -181,33 +236,18 @@ TSpeedButton::Placement TSpeedButton::ContentPlacement() const
 void TSpeedButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect face = rect();
-    const bool pushed = held_ || down_;
+    FaceLook look;
+    look.width = width();
+    look.height = height();
+    look.scale = devicePixelRatioF();
+    look.flat = flat_;
+    look.pushed = held_ || down_;
     // The look follows the button's own Enabled; a disabled parent changes
     // nothing of it.
-    const bool hot = flat_ && hot_ && isEnabled();
-
-    if (!flat_) {
-        painter.fillRect(face, ToQColor(clBtnFace));
-        if (pushed) {
-            DrawEdges(painter, face, cl3DDkShadow, clBtnHighlight);
-            DrawEdges(painter, face.adjusted(1, 1, -1, -1), clBtnShadow, cl3DLight);
-        } else {
-            DrawEdges(painter, face, clBtnHighlight, cl3DDkShadow);
-            DrawEdges(painter, face.adjusted(1, 1, -1, -1), cl3DLight, clBtnShadow);
-        }
-    } else {
-        if (!transparent_)
-            painter.fillRect(face, ToQColor(clBtnFace));
-        if (pushed)
-            DrawEdges(painter, face, clBtnShadow, clBtnHighlight);
-        else if (hot)
-            DrawEdges(painter, face, clBtnHighlight, clBtnShadow);
-    }
-
-    const int frame = FrameWidth();
-    if (down_ && !hot)
-        painter.fillRect(face.adjusted(frame, frame, -frame, -frame), LatchedBrush());
+    look.hot = flat_ && hot_ && isEnabled();
+    look.latched = down_ && !look.hot;
+    look.filled = !flat_ || !transparent_;
+    painter.drawImage(QPoint(0, 0), CachedFace(look));
 
     const Placement placement = ContentPlacement();
     if (!placement.glyph.isEmpty()) {
