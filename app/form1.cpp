@@ -1,5 +1,7 @@
 #include "app/form1.h"
 
+#include "app/cell_names.h"
+
 using namespace vcl;
 
 TForm1* Form1 = nullptr;
@@ -119,6 +121,15 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
     setTabOrder(EdVsz, EdFugg);
     setTabOrder(EdFugg, CbLapos);
     BtUj->setFocus(Qt::OtherFocusReason);
+
+    // Names for assistive technology where a control shows no text of its own.
+    Panel1->setAccessibleName(QStringLiteral(u"Beállítások"));
+    EdVsz->setAccessibleName(QStringLiteral(u"Oszlopok"));
+    UdVsz->setAccessibleName(QStringLiteral(u"Oszlopok"));
+    EdFugg->setAccessibleName(QStringLiteral(u"Sorok"));
+    UdFugg->setAccessibleName(QStringLiteral(u"Sorok"));
+    Gauge1->setAccessibleName(QStringLiteral(u"Hátralévő idő"));
+    InstallCellNames();
 
     SetAutoSize(true);
     FormCreate(this);

@@ -7,12 +7,20 @@
 #include "game/board.h"
 
 #include <QPoint>
+#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Failing checks print texts as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 class FormTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "vcl/application.h"
 
+#include "vcl/accessible.h"
 #include "vcl/form.h"
 #include "vcl/graphics.h"
 
@@ -112,6 +113,7 @@ void TApplication::Initialize(int& argc, char** argv)
     QApplication::setStyle(QStringLiteral("Fusion"));
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+    InstallAccessibleControls();
     QApplication::setWindowIcon(
         QIcon(QPixmap::fromImage(TBitmap::FromResource(QStringLiteral(":/res/durgonda.bmp")).Masked())));
     String path = QCoreApplication::applicationFilePath();

@@ -2,6 +2,7 @@
 
 #include "vcl/graphics.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 #include <cmath>
@@ -45,6 +46,10 @@ void TGauge::SetProgress(int value)
     progress_ = value;
     if (PercentDone() != before)
         Redraw();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, progress_);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 int TGauge::PercentDone() const

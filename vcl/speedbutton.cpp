@@ -1,5 +1,6 @@
 #include "vcl/speedbutton.h"
 
+#include "vcl/accessible.h"
 #include "vcl/application.h"
 #include "vcl/panel.h"
 
@@ -132,6 +133,7 @@ void TSpeedButton::SetDown(bool down)
     if (down_)
         ReleaseOthersInGroup();
     update();
+    NotifyAccessibleChange(*this, true);
 }
 
 void TSpeedButton::SetGroupIndex(int group_index)
@@ -177,6 +179,7 @@ void TSpeedButton::SetCaption(const String& caption)
         return;
     caption_ = caption;
     update();
+    NotifyAccessibleChange(*this, false);
 }
 
 void TSpeedButton::SetGlyph(const TBitmap& glyph)
@@ -189,6 +192,7 @@ void TSpeedButton::SetGlyph(const TBitmap& glyph)
         num_glyphs_ = count > 4 ? 1 : count;
     }
     update();
+    NotifyAccessibleChange(*this, false);
 }
 
 void TSpeedButton::SetNumGlyphs(int count)
