@@ -13,6 +13,7 @@ packages=(
     # Running on a virtual X screen, driving and inspecting the window
     xvfb xauth xdotool x11-utils
     fontconfig fonts-dejavu-core
+    fonts-liberation2               # the face the window's layout is measured in
     # Measuring start-up: a session bus and the X extensions its helper uses
     dbus libxdamage-dev libxfixes-dev libxres-dev
 )
