@@ -107,6 +107,7 @@ void TApplication::Initialize(int& argc, char** argv)
     if (QCoreApplication::instance() == nullptr) {
         auto* app = new QApplication(argc, argv);
         app->setQuitOnLastWindowClosed(true);
+        owns_platform_ = true;
     }
     // The same look on every desktop, and a face of similar widths where
     // the layout's font is missing.
@@ -138,6 +139,14 @@ void TApplication::Run()
     if (main_form_ != nullptr)
         main_form_->Show();
     QApplication::exec();
+    while (!owned_forms_.empty()) {
+        delete owned_forms_.back();
+        owned_forms_.pop_back();
+    }
+    if (owns_platform_) {
+        delete QCoreApplication::instance();
+        owns_platform_ = false;
+    }
 }
 
 void TApplication::ProcessMessages()

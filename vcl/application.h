@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 class QApplication;
 class QMessageBox;
@@ -40,7 +41,18 @@ public:
 
     const String& Title() const { return title_; }
 
-    // Shows the main window and runs the message loop until it is closed.
+    // Creates a form that the application owns; the first one created
+    // becomes the main window.
+    template <typename T>
+    void CreateForm(T*& reference)
+    {
+        reference = new T(nullptr);
+        owned_forms_.push_back(reference);
+        SetMainForm(reference);
+    }
+
+    // Shows the main window and runs the message loop until it is closed;
+    // then the forms it owns are destroyed, and the platform with them.
     void Run();
 
     // Handles every waiting message (paints, moves, timers, input), then
@@ -93,6 +105,8 @@ private:
 
     String title_;
     TForm* main_form_ = nullptr;
+    std::vector<TForm*> owned_forms_;
+    bool owns_platform_ = false;
     TMessageBoxHandler message_box_;
     QMessageBox* open_box_ = nullptr;
     int input_holds_ = 0;
