@@ -121,6 +121,11 @@ TSpeedButton::TSpeedButton(TComponent* owner) : TWidgetControl<QWidget>(owner)
     setFocusPolicy(Qt::NoFocus);
 }
 
+TSpeedButton::~TSpeedButton()
+{
+    LeaveGroup();
+}
+
 void TSpeedButton::SetDown(bool down)
 {
     if (group_index_ == 0)
@@ -131,7 +136,9 @@ void TSpeedButton::SetDown(bool down)
         return;
     down_ = down;
     if (down_)
-        ReleaseOthersInGroup();
+        JoinGroup();
+    else
+        LeaveGroup();
     update();
     NotifyAccessibleChange(*this, true);
 }
@@ -140,23 +147,45 @@ void TSpeedButton::SetGroupIndex(int group_index)
 {
     if (group_index_ == group_index)
         return;
+    LeaveGroup();
     group_index_ = group_index;
+    if (group_index_ == 0)
+        down_ = false;
     if (down_)
-        ReleaseOthersInGroup();
+        JoinGroup();
 }
 
-void TSpeedButton::ReleaseOthersInGroup()
+// The latched button of each group on each parent. Latching one releases the
+// one before it without a look at the hundreds of other buttons on a board.
+std::map<std::pair<const QWidget*, int>, TSpeedButton*>& TSpeedButton::LatchedInGroup()
 {
-    const QWidget* parent = parentWidget();
-    if (parent == nullptr || group_index_ == 0)
+    static std::map<std::pair<const QWidget*, int>, TSpeedButton*> latched;
+    return latched;
+}
+
+void TSpeedButton::JoinGroup()
+{
+    latched_on_ = parentWidget();
+    if (latched_on_ == nullptr)
         return;
-    for (QObject* object : parent->children()) {
-        auto* other = dynamic_cast<TSpeedButton*>(object);
-        if (other != nullptr && other != this && other->group_index_ == group_index_ && other->down_) {
-            other->down_ = false;
-            other->update();
-        }
+    TSpeedButton*& latched = LatchedInGroup()[{latched_on_, group_index_}];
+    if (latched != nullptr && latched != this) {
+        latched->down_ = false;
+        latched->latched_on_ = nullptr;
+        latched->update();
+        NotifyAccessibleChange(*latched, true);
     }
+    latched = this;
+}
+
+void TSpeedButton::LeaveGroup()
+{
+    if (latched_on_ == nullptr)
+        return;
+    auto& latched = LatchedInGroup();
+    if (const auto found = latched.find({latched_on_, group_index_}); found != latched.end() && found->second == this)
+        latched.erase(found);
+    latched_on_ = nullptr;
 }
 
 void TSpeedButton::SetFlat(bool flat)
@@ -340,6 +369,11 @@ void TSpeedButton::leaveEvent(QEvent*)
 
 void TSpeedButton::changeEvent(QEvent* event)
 {
+    // A latched button takes its place in its group on its new parent.
+    if (event->type() == QEvent::ParentChange && down_) {
+        LeaveGroup();
+        JoinGroup();
+    }
     // Input stops while the parent is disabled: a press in progress ends.
     if (event->type() == QEvent::EnabledChange && !isEnabled())
         EndPress();

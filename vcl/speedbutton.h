@@ -17,11 +17,15 @@
 #include "vcl/control.h"
 #include "vcl/graphics.h"
 
+#include <map>
+#include <utility>
+
 namespace vcl {
 
 class TSpeedButton : public TWidgetControl<QWidget> {
 public:
     explicit TSpeedButton(TComponent* owner);
+    ~TSpeedButton() override;
 
     bool Down() const { return down_; }
     void SetDown(bool down);
@@ -79,12 +83,15 @@ protected:
     void FontChanged() override { update(); }
 
 private:
-    void ReleaseOthersInGroup();
+    static std::map<std::pair<const QWidget*, int>, TSpeedButton*>& LatchedInGroup();
+    void JoinGroup();
+    void LeaveGroup();
     // A press in progress ends without a click.
     void EndPress();
     int FrameWidth() const { return flat_ ? 1 : 2; }
 
     bool down_ = false;
+    const QWidget* latched_on_ = nullptr;  // the parent whose group it is latched in
     bool held_ = false;      // pushed in by the left button under the pointer
     bool dragging_ = false;  // the left button went down on this button
     bool hot_ = false;       // the pointer is over it
