@@ -1,5 +1,6 @@
 // The latching speed button under the mouse.
 
+#include "vcl/form.h"
 #include "vcl/panel.h"
 #include "vcl/speedbutton.h"
 
@@ -15,16 +16,20 @@ using namespace vcl;
 
 namespace {
 
-// Two buttons side by side on a panel, recording what their handlers see.
+// Two buttons side by side on a panel of a form, recording what their
+// handlers see.
 class SpeedButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        panel = std::make_unique<TPanel>(nullptr);
+        form = std::make_unique<TForm>(nullptr);
+        form->SetAutoSize(true);
+        panel = new TPanel(form.get());
+        panel->SetParent(form.get());
         panel->SetBounds(0, 0, 100, 50);
         for (int i = 0; i < 2; ++i) {
-            auto* button = new TSpeedButton(panel.get());
-            button->SetParent(panel.get());
+            auto* button = new TSpeedButton(form.get());
+            button->SetParent(panel);
             button->SetBounds(2 + 22 * i, 2, 22, 22);
             button->SetGroupIndex(i + 1);
             button->OnClick = [this, i](TObject*) { Record("click", i); };
@@ -35,8 +40,8 @@ protected:
             };
             buttons.push_back(button);
         }
-        panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
     void Record(const char* what, int i)
@@ -45,7 +50,8 @@ protected:
     }
 
     static constexpr QPoint kInside{11, 11};
-    std::unique_ptr<TPanel> panel;
+    std::unique_ptr<TForm> form;
+    TPanel* panel = nullptr;
     std::vector<TSpeedButton*> buttons;
     std::vector<std::string> events;
     QPoint last_xy;
@@ -98,6 +104,12 @@ TEST_F(SpeedButtonTest, RightAndMiddleButtonsOnlyRunMouseUpWhereReleased)
     QTest::mousePress(buttons[0], Qt::RightButton, Qt::NoModifier, kInside);
     QTest::mouseRelease(buttons[0], Qt::RightButton, Qt::NoModifier, QPoint(80, 40));
     EXPECT_TRUE(events.empty());
+    // Pressed on the panel beside them, let go over a button: the button's;
+    // pressed and let go on the panel: nobody's.
+    QTest::mousePress(panel, Qt::MiddleButton, Qt::NoModifier, QPoint(80, 40));
+    QTest::mouseRelease(panel, Qt::MiddleButton, Qt::NoModifier, QPoint(13, 13));
+    QTest::mouseClick(panel, Qt::RightButton, Qt::NoModifier, QPoint(80, 40));
+    EXPECT_EQ(events, Events{"up-middle 0 up"});
 }
 
 TEST_F(SpeedButtonTest, DoubleClickCountsAsTwoClicks)
@@ -154,7 +166,7 @@ TEST_F(SpeedButtonTest, DisabledParentStopsAllMouseInputAndKeepsTheLook)
     EXPECT_TRUE(buttons[0]->Enabled());  // the button's own setting stays
     for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         QTest::mouseClick(buttons[1], b, Qt::NoModifier, kInside);
-        QTest::mouseClick(panel.get(), b, Qt::NoModifier, QPoint(33, 11));
+        QTest::mouseClick(panel, b, Qt::NoModifier, QPoint(33, 11));
     }
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(buttons[1]->Down());

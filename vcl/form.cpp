@@ -3,9 +3,12 @@
 #include "vcl/application.h"
 #include "vcl/button.h"
 #include "vcl/graphics.h"
+#include "vcl/speedbutton.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace vcl {
@@ -13,6 +16,7 @@ namespace vcl {
 TForm::TForm(TComponent* owner) : TWidgetControl<QWidget>(owner)
 {
     SetBorderIcons(border_icons_);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TForm::~TForm()
@@ -102,6 +106,31 @@ void TForm::closeEvent(QCloseEvent* event)
     // that opened it then finishes before the program ends.
     Application->CloseOpenMessageBox();
     event->accept();
+}
+
+// Only the left button holds the mouse to the control it went down on. The
+// right and middle buttons act on the speed button they are let go over,
+// wherever they went down.
+bool TForm::eventFilter(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonRelease || !receiver->isWidgetType())
+        return false;
+    const auto* release = static_cast<QMouseEvent*>(event);
+    if (release->button() != Qt::RightButton && release->button() != Qt::MiddleButton)
+        return false;
+    auto* from = static_cast<QWidget*>(receiver);
+    if (from->window() != this)
+        return false;
+    const QPointF global = release->globalPosition();
+    QWidget* target = childAt(mapFromGlobal(global.toPoint()));
+    if (target == nullptr || target == from || dynamic_cast<TSpeedButton*>(target) == nullptr)
+        return false;
+    if (target->isEnabled()) {
+        QMouseEvent moved(QEvent::MouseButtonRelease, target->mapFromGlobal(global), release->scenePosition(), global,
+                          release->button(), release->buttons(), release->modifiers());
+        QCoreApplication::sendEvent(target, &moved);
+    }
+    return true;
 }
 
 void TForm::paintEvent(QPaintEvent*)

@@ -2,8 +2,6 @@
 
 #include "vcl/graphics.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace vcl {
@@ -89,24 +87,6 @@ void TPanel::paintEvent(QPaintEvent*)
     case TAlignment::taCenter: align |= Qt::AlignHCenter; break;
     }
     painter.drawText(box, align | Qt::TextSingleLine | Qt::TextDontClip, caption_);
-}
-
-void TPanel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)
-        ReleaseOverChild(*this, event->position().toPoint(), *event);
-    QWidget::mouseReleaseEvent(event);
-}
-
-void ReleaseOverChild(QWidget& parent, QPoint pos_in_parent, const QMouseEvent& release)
-{
-    QWidget* child = parent.childAt(pos_in_parent);
-    if (child == nullptr || child == &parent || ControlOf(child) == nullptr || !child->isEnabled())
-        return;
-    const QPointF local = child->mapFrom(&parent, QPointF(pos_in_parent));
-    QMouseEvent forwarded(QEvent::MouseButtonRelease, local, release.scenePosition(), release.globalPosition(),
-                          release.button(), release.buttons(), release.modifiers());
-    QCoreApplication::sendEvent(child, &forwarded);
 }
 
 }  // namespace vcl

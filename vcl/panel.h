@@ -31,7 +31,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     String caption_;
@@ -44,9 +43,5 @@ private:
 // Draws a bevel `width` pixels wide just inside `rect`, and returns the rect
 // inside it.
 QRect DrawBevel(class QPainter& painter, QRect rect, TBevelCut cut, int width);
-
-// Hands a release of the right or middle button to the control under the
-// pointer on `parent`: those buttons act on the control where they are let go.
-void ReleaseOverChild(QWidget& parent, QPoint pos_in_parent, const QMouseEvent& release);
 
 }  // namespace vcl

@@ -2,7 +2,6 @@
 
 #include "vcl/accessible.h"
 #include "vcl/application.h"
-#include "vcl/panel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -345,12 +344,9 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
         event->button() == Qt::RightButton ? TMouseButton::mbRight : TMouseButton::mbMiddle;
     if (event->button() != Qt::RightButton && event->button() != Qt::MiddleButton)
         return;
-    if (over) {
-        if (OnMouseUp)
-            Application->Call([&] { OnMouseUp(this, button, ShiftOf(*event), pos.x(), pos.y()); });
-    } else if (parentWidget() != nullptr) {
-        ReleaseOverChild(*parentWidget(), mapToParent(pos), *event);
-    }
+    // Its form hands these releases to the button they are let go over.
+    if (over && OnMouseUp)
+        Application->Call([&] { OnMouseUp(this, button, ShiftOf(*event), pos.x(), pos.y()); });
 }
 
 void TSpeedButton::enterEvent(QEnterEvent*)
