@@ -8,10 +8,14 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+// A control's font in one change: a character height in pixels and a style.
 void SetFont(TControl& control, int pixels, unsigned style = 0)
 {
-    control.Font().SetHeight(-pixels);
-    control.Font().SetStyle(style);
+    TFont font;
+    font.Assign(control.Font());
+    font.SetHeight(-pixels);
+    font.SetStyle(style);
+    control.Font().Assign(font);
 }
 
 }  // namespace
@@ -24,7 +28,6 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
     SetColor(clBtnFace);
     SetTransparentColor(true);
     SetTransparentColorValue(clBtnFace);
-    Font().SetName(QStringLiteral("MS Sans Serif"));
     SetFont(*this, 11);
 
     PnTt = new TPanel(this);
