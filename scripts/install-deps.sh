@@ -16,6 +16,10 @@ packages=(
     fonts-liberation2               # the face the window's layout is measured in
     # Measuring start-up: a session bus and the X extensions its helper uses
     dbus libxdamage-dev libxfixes-dev libxres-dev
+    # Installing and packaging: the freedesktop validators, dpkg-shlibdeps
+    desktop-file-utils appstream dpkg-dev
+    # Screenshots for docs/: reading the board from the window's picture
+    python3
 )
 
 missing=()
