@@ -1,13 +1,20 @@
 # make run    install what is missing, build, start the game
 # make test   install what is missing, build, run every test through CTest
-# make bench  build and run the benchmarks
+# make bench  build and run the benchmarks, then compare the start-up with a
+#             bare Qt 6 window (needs ../shared/tools/startup; skipped without)
 # make build  configure and build (Release) into build/
 # make clean  remove build/
+# make package      the Debian package, build/durgonda_*.deb
+# make screenshots  pictures of the real game into docs/
+# make soak MINUTES=3  the game under random input for that long (not in CI)
 
 BUILD := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test bench clean
+STARTUP_TOOLS := ../shared/tools/startup
+MINUTES := 3
+
+.PHONY: all deps build run test bench clean package screenshots soak bench-startup
 
 all: build
 
@@ -33,6 +40,20 @@ test: build
 
 bench: build
 	./$(BUILD)/bench/durgonda_bench
+	@bash scripts/startup-bench.sh $(BUILD) $(STARTUP_TOOLS)
+
+# Start-up time, CPU and memory of the game next to a bare Qt 6 window.
+bench-startup: build
+	@bash scripts/startup-bench.sh $(BUILD) $(STARTUP_TOOLS)
 
 clean:
 	rm -rf $(BUILD)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+screenshots: build
+	bash scripts/screenshots.sh $(BUILD)
+
+soak: build
+	bash scripts/soak.sh $(MINUTES) $(BUILD)

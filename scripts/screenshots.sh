@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Pictures of the real game for docs/, taken on a private virtual X screen:
+#
+#   docs/start.png      the window at start
+#   docs/play.png       a 10 x 10 game in play: cells opened, one marked
+#   docs/mine-hit.png   the same game after a mine hit, every mine shown
+#   docs/win.png        a won 5 x 10 game, and docs/win-box.png its message
+#
+#   scripts/screenshots.sh [BUILD_DIR] [WIN_SECONDS]   (defaults: build, 60)
+#
+# A won game needs luck as well as deductions (scripts/autoplay.py plays);
+# when none is won within WIN_SECONDS the win pictures are left as they were
+# and the script says so. Needs the game and xwin built in BUILD_DIR.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$root/build}
+win_seconds=${2:-60}
+game=$build/durgonda
+xwin=$build/tools/xwin
+docs=$root/docs
+for f in "$game" "$xwin"; do
+    [[ -x $f ]] || { echo "screenshots: $f is missing; build first (make build)" >&2; exit 1; }
+done
+
+# shellcheck source=scripts/xsession.sh
+source "$root/scripts/xsession.sh"
+
+tmp=$(mktemp -d /tmp/durgonda-shots.XXXXXX)
+game_pid=""
+cleanup() {
+    if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
+        kill -TERM "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    xsession_stop
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+xsession_start "$tmp"
+"$game" </dev/null >"$tmp/game.log" 2>&1 &
+game_pid=$!
+window=$(xsession_wait_window "$game_pid" Durgonda 30)
+echo "The game's window is $window on $DISPLAY"
+
+autoplay() {
+    python3 "$root/scripts/autoplay.py" --window "$window" --pid "$game_pid" --xwin "$xwin" "$@"
+}
+
+mkdir -p "$tmp/shots"
+"$xwin" shot "$window" "$tmp/shots/start.png" >/dev/null
+echo "start.png: at start"
+autoplay --cols 10 --rows 10 play "$tmp/shots/play.png"
+echo "play.png: a 10 x 10 game in play"
+autoplay --cols 10 --rows 10 mine-hit "$tmp/shots/mine-hit.png"
+echo "mine-hit.png: after a mine hit"
+
+# Five columns: typed into the column edit; Return then starts each game.
+xdotool mousemove --window "$window" 23 92 click 1 key ctrl+a type 5
+won=1
+autoplay --cols 5 --rows 10 win "$tmp/shots/win.png" "$tmp/shots/win-box.png" "$win_seconds" || won=0
+if ((won)); then
+    echo "win.png, win-box.png: a won 5 x 10 game"
+else
+    echo "screenshots: no game won within $win_seconds s; docs/win*.png left as they were" >&2
+fi
+
+"$xwin" close "$window"
+for ((i = 0; i < 200; i++)); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+done
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+((status == 0)) || { echo "screenshots: the game exited with status $status" >&2; exit 1; }
+
+mkdir -p "$docs"
+for f in "$tmp"/shots/*.png; do
+    cp "$f" "$docs/"
+    echo "$docs/$(basename "$f") ($(stat -c %s "$f") bytes)"
+done
