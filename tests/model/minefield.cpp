@@ -121,6 +121,12 @@ void Minefield::Open(int row, int col)
     if (safe_left == 0) {
         board_enabled = false;
         timer_running = false;
+        // The message comes before the cell's number.
+        BoxMoment moment{timer_running, board_enabled, safe_left, 0};
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                moment.numbers += At(r, c).number > 0 ? 1 : 0;
+        box_moments.push_back(moment);
         ++boxes;
         ++wins;
     } else {

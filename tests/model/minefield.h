@@ -52,6 +52,15 @@ struct Cell {
     bool visible = true;
 };
 
+// What the game looks like while its win message is open.
+struct BoxMoment {
+    bool timer_running = false;
+    bool board_enabled = false;
+    int safe_left = 0;
+    int numbers = 0;  // cells of the board that show a number
+    bool operator==(const BoxMoment&) const = default;
+};
+
 class Minefield {
 public:
     // Where New game takes its draws from, one for each cell of the board in
@@ -92,6 +101,7 @@ public:
     bool board_enabled = true;
     int window_top = 104;
     int boxes = 0;
+    std::vector<BoxMoment> box_moments;
     int beeps = 0;
     // True while the mine sweep runs.
     bool sweeping = false;
