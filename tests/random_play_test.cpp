@@ -2,7 +2,9 @@
 // as the window system delivers it, next to the reference model of
 // tests/model/, compared after every event.
 //
-// The normal run plays 2000 sequences of about 60 events, in four shards:
+// The normal run plays 2000 sequences of about 60 events (600 in a build with
+// the address sanitizer, where an event takes eight times as long), in four
+// shards:
 //   build-model/tests/durgonda_tests --gtest_filter='RandomPlay/*'
 // A longer run (any number of sequences, spread over the four shards):
 //   DURGONDA_PLAY_SEQUENCES=100000 build-model/tests/durgonda_tests --gtest_filter='RandomPlay/*'
@@ -40,6 +42,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -68,6 +71,9 @@ struct Event {
     model::Button button = model::Button::Left;
     QPoint press;
     QPoint release;
+    // Press and release given together, before the program takes any of
+    // them, as a quick click comes while it is busy.
+    bool at_once = false;
     int ticks = 0;
     model::KeyPress key;
     std::string text;
@@ -162,7 +168,8 @@ std::string Describe(const Event& e, const model::Window& window)
     switch (e.kind) {
     case Kind::Click:
         if (e.press == e.release)
-            out << ButtonName(e.button) << " click at " << At(window, e.press);
+            out << ButtonName(e.button) << (e.at_once ? " click (press and release at once)" : " click") << " at "
+                << At(window, e.press);
         else
             out << ButtonName(e.button) << " press at " << At(window, e.press) << ", release at "
                 << At(window, e.release);
@@ -273,12 +280,13 @@ private:
 // Known defects that the play steers clear of until they are fixed; each has
 // a disabled test at the end of this file.
 
-// The right or the middle button let go over the gauge brings the window
-// down: DISABLED_RightClickOnTheGaugeChangesNothing.
-constexpr bool kAvoidReleaseOverTheGauge = true;
-// The right button pressed outside the board panel and let go over a cell
-// does not toggle its marker: DISABLED_RightButtonMarksTheCellWhereItIsLetGo.
-constexpr bool kAvoidRightDragFromOutsideTheBoard = true;
+// The right button let go while the sweep has the window 4 pixels away from
+// where it ends goes to the cell 4 pixels off:
+// DISABLED_RightClickDuringTheSweepMarksTheCellUnderThePointer.
+constexpr bool kAvoidRightClickWhileTheWindowIsAway = true;
+// A click whose press and release come together while the sweep runs is
+// lost: DISABLED_ClickGivenAtOnceDuringTheSweepIsNotLost.
+constexpr bool kAvoidClicksAtOnceDuringTheSweep = true;
 
 // ---------------------------------------------------------------------------
 // Random events, chosen with an eye on the model's state so that they hit
@@ -292,8 +300,16 @@ public:
 
     Event Next(const model::Window& m, int id)
     {
-        Event e = Choose(m, /*in_sweep=*/false);
+        Event e = AtOnce(Choose(m, /*in_sweep=*/false), /*in_sweep=*/false);
         e.id = id;
+        return e;
+    }
+
+    // Now and then a click comes at once.
+    Event AtOnce(Event e, bool in_sweep)
+    {
+        if (e.kind == Kind::Click && e.press == e.release && !(in_sweep && kAvoidClicksAtOnceDuringTheSweep))
+            e.at_once = Chance(0.3);
         return e;
     }
 
@@ -369,10 +385,9 @@ private:
     }
 
     // Places without a control that takes input.
-    QPoint Neutral(model::Button button)
+    QPoint Neutral(model::Button)
     {
-        const bool gauge = button == model::Button::Left || !kAvoidReleaseOverTheGauge;
-        switch (Uniform(gauge ? 0 : 1, 5)) {
+        switch (Uniform(0, 5)) {
         case 0: return InRect(1, 176, 86, 57);  // the gauge
         case 1: return InRect(0, 59, 89, 10);
         case 2: return InRect(0, 116, 89, 9);
@@ -505,14 +520,6 @@ private:
             e.press = Chance(0.75) ? OnCell(m) : Chance(0.5) ? BoardEdge(m) : Neutral(e.button);
             const int to = Uniform(0, 9);
             e.release = to < 4 ? OnCell(m) : to < 6 ? BoardEdge(m) : to < 8 ? Neutral(e.button) : Outside(m);
-            if (kAvoidRightDragFromOutsideTheBoard && e.button != model::Button::Left) {
-                // During a sweep a New game may come first and change the
-                // board; only the smallest board is there for sure.
-                const model::Rect board = in_sweep ? model::Rect{90, 0, 5 * 22 + 4, 10 * 22 + 4} : m.BoardPanel();
-                if (!(g.HasBoard() && board.Contains(e.press.x(), e.press.y())) &&
-                    (in_sweep || m.At(e.release.x(), e.release.y()).where == model::Where::Cell))
-                    e.release = in_sweep ? e.press : Neutral(e.button);
-            }
             return e;
         }
         if (pick < 48) {
@@ -541,13 +548,19 @@ private:
             e = MouseClick(model::Button::Left, OnCell(m, Cells::Mine));
             e.sweep_row = Uniform(0, g.rows - 1);
             const int count = Uniform(1, 4);
+            bool right = false;
             for (int i = 0; i < count; ++i) {
-                e.during_sweep.push_back(Choose(m, /*in_sweep=*/true));
+                e.during_sweep.push_back(AtOnce(Choose(m, /*in_sweep=*/true), /*in_sweep=*/true));
                 e.during_sweep.back().sub = i;
                 if (MayMoveFocus(m, e.during_sweep.back()))
                     focus_known_ = false;  // for the rest of the list
+                right = right || e.during_sweep.back().button == model::Button::Right;
             }
             focus_known_ = true;
+            // After row k the window has jumped k + 1 times; where the sweep
+            // ends, as many times as the board has rows.
+            if (kAvoidRightClickWhileTheWindowIsAway && right && (e.sweep_row + 1) % 2 != g.rows % 2)
+                e.sweep_row += e.sweep_row > 0 ? -1 : 1;
             return e;
         }
         if (pick < 71) {
@@ -705,7 +718,10 @@ public:
     {
         SetRandomSource([this] { return draws.Next(); });
         SetBeepHandler([this](unsigned type) { beeps.push_back(type); });
-        Application->SetMessageBoxHandler([this](const TMessageBoxRequest& request) { boxes.push_back(request); });
+        Application->SetMessageBoxHandler([this](const TMessageBoxRequest& request) {
+            boxes.push_back(request);
+            box_moments.push_back(Moment());
+        });
         form = std::make_unique<TForm1>(nullptr);
         // Time passes only by the test's ticks.
         form->Timer1->SetInterval(1'000'000'000);
@@ -771,11 +787,22 @@ public:
     QWindow* window = nullptr;
     bool exposed = false;
     std::vector<TMessageBoxRequest> boxes;
+    std::vector<model::BoxMoment> box_moments;
     std::vector<unsigned> beeps;
     std::string title;
     long sweeps_with_input = 0;
 
 private:
+    // The game as a message box finds it.
+    model::BoxMoment Moment() const
+    {
+        model::BoxMoment moment{form->Timer1->Enabled(), form->PnTt->Enabled(), form->SafeLeft(), 0};
+        for (int r = 0; r < form->BoardRows; ++r)
+            for (int c = 0; c < form->BoardCols; ++c)
+                moment.numbers += form->Cells[r][c]->Caption().isEmpty() ? 0 : 1;
+        return moment;
+    }
+
     void Tick()
     {
         // The timer's tick, as it comes while the timer runs.
@@ -809,6 +836,10 @@ private:
         const Qt::MouseButton b = QtButton(e.button);
         switch (e.kind) {
         case Kind::Click:
+            if (e.at_once && e.release == e.press) {
+                QTest::mouseClick(window, b, Qt::NoModifier, e.press);
+                break;
+            }
             QTest::mousePress(window, b, Qt::NoModifier, e.press);
             if (e.release != e.press)
                 QTest::mouseMove(window, e.release);
@@ -925,6 +956,17 @@ std::vector<std::string> Player::Compare() const
         Expect(out, "message box caption", box.caption.toStdString(), title);
         Expect(out, "message box with the error icon", box.icon_error, false);
     }
+    for (std::size_t i = 0; i < std::min(box_moments.size(), g.box_moments.size()); ++i) {
+        const model::BoxMoment& w = box_moments[i];
+        const model::BoxMoment& m = g.box_moments[i];
+        if (!(w == m)) {
+            std::ostringstream line;
+            line << "while the win message is open: window timer " << w.timer_running << ", board " << w.board_enabled
+                 << ", SafeLeft " << w.safe_left << ", " << w.numbers << " numbers; model timer " << m.timer_running
+                 << ", board " << m.board_enabled << ", SafeLeft " << m.safe_left << ", " << m.numbers << " numbers";
+            out.push_back(line.str());
+        }
+    }
     Expect(out, "beeps", beeps.size(), static_cast<std::size_t>(g.beeps));
     for (const unsigned type : beeps)
         Expect(out, "beep type", type, 0u);
@@ -963,6 +1005,10 @@ std::vector<std::string> Player::Compare() const
                 Expect(lines, "images", cell->NumGlyphs(), m.images);
                 Expect(lines, "flat", cell->Flat(), m.flat);
                 Expect(lines, "visible", cell->Visible(), m.visible);
+                // Cells never move.
+                if (cell->Left() != static_cast<int>(c) * 22 + 2 || cell->Top() != static_cast<int>(r) * 22 + 2)
+                    lines.push_back("position: window (" + std::to_string(cell->Left()) + ", " +
+                                    std::to_string(cell->Top()) + "), not at its place");
             }
             for (const std::string& line : lines) {
                 if (++cell_lines <= 12)
@@ -1146,6 +1192,12 @@ std::string KeepList(const std::vector<Event>& events)
 
 constexpr int kShards = 4;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kDefaultSequences = 600;
+#else
+constexpr long kDefaultSequences = 2000;
+#endif
+
 class RandomPlayTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override { previous_handler = qInstallMessageHandler(QuietOutsideWarnings); }
@@ -1220,7 +1272,7 @@ TEST_P(RandomPlayTest, WindowAndModelAgreeAfterEveryEvent)
         return;
     }
 
-    const long sequences = EnvNumber("DURGONDA_PLAY_SEQUENCES", 2000);
+    const long sequences = EnvNumber("DURGONDA_PLAY_SEQUENCES", kDefaultSequences);
     const long first = EnvNumber("DURGONDA_PLAY_FIRST_SEED", 1);
     int failures = 0;
     for (long i = shard; i < sequences && failures < 3; i += kShards) {
@@ -1358,8 +1410,8 @@ TEST(ReferenceModel, SelectorTakesPlainNumbersInRangeOnly)
 
 // ---------------------------------------------------------------------------
 // Defects that the random play found, each as the shortest input that shows
-// it. They are disabled until the fix; the play steers clear of them (see the
-// flags near the top of this file).
+// it. One that is not fixed yet is disabled, and the play steers clear of it
+// (see the flags near the top of this file).
 
 namespace {
 
@@ -1374,20 +1426,48 @@ protected:
         window = form->windowHandle();
     }
 
+    // New game on a 5 × 10 board with a mine at (9, 4), the window's top at
+    // 104; the mine clicked, and `input` given after that row of the sweep.
+    // Then pending input runs; New game in it gets a board without mines.
+    void HitTheMineAndAfterRow(int row, const std::function<void()>& input)
+    {
+        std::vector<double> draws(50, 0.1);
+        draws[49] = 0.9;
+        draws.insert(draws.end(), 50, 0.1);
+        ScriptDraws(draws);
+        QTest::keyClick(window, Qt::Key_Return);
+        form->SetTop(104);
+
+        QTimer during;
+        during.setInterval(0);
+        int rows_seen = 0;
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (!Application->InputHeld() || rows_seen++ != row)
+                return;
+            during.stop();
+            input();
+        });
+        during.start();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(92 + 4 * 22 + 11, 2 + 9 * 22 + 11));
+        during.stop();
+        QCoreApplication::processEvents();
+        ASSERT_GT(rows_seen, row);
+        ASSERT_EQ(form->Top(), 104);
+        ASSERT_TRUE(form->PnTt->Enabled()) << "the New game given during the sweep did not run";
+    }
+
     QWindow* window = nullptr;
 };
 
 }  // namespace
 
 // Found by random play (seed 3): after New game, the right button clicked on
-// the gauge (at 51, 188 in the window) never returns, and the program dies of
-// a stack overflow. The release goes to the gauge, which leaves it to the
-// settings panel; the panel hands a release of the right or middle button to
-// the control under the pointer, the gauge again, and so on. The middle
-// button on the gauge, and the right button on the New game button or the
-// check box, which leave that button to their parent as well, go round the
-// same way (each alone brings the program down). Nothing should change.
-TEST_F(FoundByPlayTest, DISABLED_RightClickOnTheGaugeChangesNothing)
+// the gauge (at 51, 188 in the window) never returned, and the program died of
+// a stack overflow: the panel under the gauge handed the release back to the
+// gauge, which left it to the panel again. The middle button on the gauge and
+// the right button on the New game button or the check box went round the
+// same way. None of them changes anything.
+TEST_F(FoundByPlayTest, RightClickOnTheGaugeChangesNothing)
 {
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(form->Gauge1->isVisible());
@@ -1403,12 +1483,10 @@ TEST_F(FoundByPlayTest, DISABLED_RightClickOnTheGaugeChangesNothing)
 }
 
 // Found by random play (seed 36): the right button pressed on the settings
-// panel (at 40, 262) and let go over cell (6, 1) (at 123, 153) leaves the
-// cell without a marker. The release of the right button belongs to the cell
-// where it is let go, wherever the button went down; it works when the press
-// was on a cell or on the board panel, but not from the settings panel or
-// from the window's face below the board.
-TEST_F(FoundByPlayTest, DISABLED_RightButtonMarksTheCellWhereItIsLetGo)
+// panel (at 40, 262) and let go over cell (6, 1) (at 123, 153) left the cell
+// without a marker. The release of the right button belongs to the cell where
+// it is let go, wherever the button went down.
+TEST_F(FoundByPlayTest, RightButtonMarksTheCellWhereItIsLetGo)
 {
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(84, 30));  // New game
     QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, QPoint(40, 262));
@@ -1421,4 +1499,51 @@ TEST_F(FoundByPlayTest, DISABLED_RightButtonMarksTheCellWhereItIsLetGo)
     QTest::mouseMove(window, QPoint(101, 13));
     QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, QPoint(101, 13));
     EXPECT_TRUE(Cell(0, 0)->Glyph().Image() == form->SbJel->Glyph().Image()) << "cell (0, 0) has no marker";
+}
+
+// Found by random play (seed 725): a right click given while the mine sweep
+// runs, after Return in the same sweep, marks the cell 4 pixels below the
+// pointer when it was given after an odd number of rows. Here: a 5 × 10
+// board with a mine at (9, 4), the window's top at 104, the mine clicked;
+// after the first row, with the window at 108: Return, then the right button
+// pressed and let go at (101, 21) in the window, over cell (0, 0), which
+// reaches down to 23. After the sweep the window is back at 104, New game
+// lays out a board without mines, and the marker goes to cell (1, 0): the
+// release is handed to the cell under its screen position, taken where the
+// window was when it was given, in the window where it is now. The press of
+// the same click went to (0, 0), as a left click would.
+TEST_F(FoundByPlayTest, DISABLED_RightClickDuringTheSweepMarksTheCellUnderThePointer)
+{
+    HitTheMineAndAfterRow(0, [&] {
+        ASSERT_EQ(form->Top(), 108);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, QPoint(101, 21));
+        QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, QPoint(101, 21));
+    });
+    EXPECT_FALSE(Cell(0, 0)->Glyph().Empty()) << "no marker on cell (0, 0), under the pointer";
+    EXPECT_TRUE(Cell(1, 0)->Glyph().Empty()) << "a marker on cell (1, 0), 4 pixels below the pointer";
+}
+
+// Found while narrowing the one above: a click whose press and release are
+// given back to back while the sweep runs (a quick click while the program is
+// busy) is lost. Here: the same board and mine; after the second row, with
+// the window where it ends: Return, then a left click at (101, 21), over cell
+// (0, 0), given as QTest::mouseClick does, press and release before the
+// program takes either. After the sweep New game lays out a board without
+// mines, and cell (0, 0) stays covered; a right click given the same way
+// marks nothing, and a click on the New game button given the same way
+// starts no game. The release, held back until the sweep is over, no longer
+// has the position that it was given with: a spy on the events shows it
+// arriving at the window with the screen position y 10 instead of 131. The
+// same click with the press and the release given one after the other
+// opens the cell.
+TEST_F(FoundByPlayTest, DISABLED_ClickGivenAtOnceDuringTheSweepIsNotLost)
+{
+    HitTheMineAndAfterRow(1, [&] {
+        ASSERT_EQ(form->Top(), 104);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(101, 21));
+    });
+    EXPECT_EQ(Cell(0, 0)->Tag(), CellOpen) << "cell (0, 0), under the pointer, was not opened";
+    EXPECT_TRUE(Cell(0, 0)->Down());
 }
