@@ -121,13 +121,17 @@ bool TForm::eventFilter(QObject* receiver, QEvent* event)
     auto* from = static_cast<QWidget*>(receiver);
     if (from->window() != this)
         return false;
-    const QPointF global = release->globalPosition();
-    QWidget* target = childAt(mapFromGlobal(global.toPoint()));
+    // Where it was let go in the window: its position on the screen may be
+    // out of date, if the window has moved since (held input is replayed
+    // after the mine sweep's shake).
+    const QPoint in_form = from->mapTo(this, release->position().toPoint());
+    QWidget* target = childAt(in_form);
     if (target == nullptr || target == from || dynamic_cast<TSpeedButton*>(target) == nullptr)
         return false;
     if (target->isEnabled()) {
-        QMouseEvent moved(QEvent::MouseButtonRelease, target->mapFromGlobal(global), release->scenePosition(), global,
-                          release->button(), release->buttons(), release->modifiers());
+        QMouseEvent moved(QEvent::MouseButtonRelease, target->mapFrom(this, QPointF(in_form)),
+                          release->scenePosition(), release->globalPosition(), release->button(), release->buttons(),
+                          release->modifiers());
         QCoreApplication::sendEvent(target, &moved);
     }
     return true;
