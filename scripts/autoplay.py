@@ -295,8 +295,10 @@ def win_picture(game, out, box_out, seconds):
                 game.xdotool("windowfocus", "--sync", box, "key", "Return")
                 for _ in range(100):
                     if not game.message_box():
+                        print("autoplay: the message box closed on Return")
                         return 0
                     time.sleep(0.05)
+                print("autoplay: Return did not close the message box; asking it to close")
                 subprocess.run([game.xwin, "close", box], check=False)
                 return 0
             if lost(board):
