@@ -77,7 +77,9 @@ grep -q '<launchable type="desktop-id">durgonda.desktop</launchable>' \
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/deb" >"$tmp/cpack.log" 2>&1 ||
     { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
 debs=("$tmp"/deb/durgonda_*.deb)
-((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fail "cpack made no durgonda_*.deb: $(ls "$tmp/deb")"
+if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
+    fail "cpack made not one durgonda_*.deb: $(ls "$tmp/deb")"
+fi
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
 [[ $(dpkg-deb -f "$deb" Package) == durgonda ]] || fail "the package is not named durgonda"
