@@ -277,18 +277,6 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Known defects that the play steers clear of until they are fixed; each has
-// a disabled test at the end of this file.
-
-// The right button let go while the sweep has the window 4 pixels away from
-// where it ends goes to the cell 4 pixels off:
-// DISABLED_RightClickDuringTheSweepMarksTheCellUnderThePointer.
-constexpr bool kAvoidRightClickWhileTheWindowIsAway = true;
-// A click whose press and release come together while the sweep runs is
-// lost: DISABLED_ClickGivenAtOnceDuringTheSweepIsNotLost.
-constexpr bool kAvoidClicksAtOnceDuringTheSweep = true;
-
-// ---------------------------------------------------------------------------
 // Random events, chosen with an eye on the model's state so that they hit
 // covered cells, mines, markers and the edges of the board often.
 
@@ -305,11 +293,11 @@ public:
         return e;
     }
 
-    // Now and then a click comes at once.
+    // Now and then a click comes at once, above all while the sweep runs.
     Event AtOnce(Event e, bool in_sweep)
     {
-        if (e.kind == Kind::Click && e.press == e.release && !(in_sweep && kAvoidClicksAtOnceDuringTheSweep))
-            e.at_once = Chance(0.3);
+        if (e.kind == Kind::Click && e.press == e.release)
+            e.at_once = Chance(in_sweep ? 0.5 : 0.3);
         return e;
     }
 
@@ -548,19 +536,13 @@ private:
             e = MouseClick(model::Button::Left, OnCell(m, Cells::Mine));
             e.sweep_row = Uniform(0, g.rows - 1);
             const int count = Uniform(1, 4);
-            bool right = false;
             for (int i = 0; i < count; ++i) {
                 e.during_sweep.push_back(AtOnce(Choose(m, /*in_sweep=*/true), /*in_sweep=*/true));
                 e.during_sweep.back().sub = i;
                 if (MayMoveFocus(m, e.during_sweep.back()))
                     focus_known_ = false;  // for the rest of the list
-                right = right || e.during_sweep.back().button == model::Button::Right;
             }
             focus_known_ = true;
-            // After row k the window has jumped k + 1 times; where the sweep
-            // ends, as many times as the board has rows.
-            if (kAvoidRightClickWhileTheWindowIsAway && right && (e.sweep_row + 1) % 2 != g.rows % 2)
-                e.sweep_row += e.sweep_row > 0 ? -1 : 1;
             return e;
         }
         if (pick < 71) {
@@ -1409,9 +1391,8 @@ TEST(ReferenceModel, SelectorTakesPlainNumbersInRangeOnly)
 }
 
 // ---------------------------------------------------------------------------
-// Defects that the random play found, each as the shortest input that shows
-// it. One that is not fixed yet is disabled, and the play steers clear of it
-// (see the flags near the top of this file).
+// Defects that the random play found, each as the shortest input that showed
+// it.
 
 namespace {
 
@@ -1453,7 +1434,8 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_GT(rows_seen, row);
         ASSERT_EQ(form->Top(), 104);
-        ASSERT_TRUE(form->PnTt->Enabled()) << "the New game given during the sweep did not run";
+        // New game, the mine hit, and the New game during the sweep.
+        ASSERT_EQ(beeps.size(), 3u) << "the New game given during the sweep did not run";
     }
 
     QWindow* window = nullptr;
@@ -1502,17 +1484,15 @@ TEST_F(FoundByPlayTest, RightButtonMarksTheCellWhereItIsLetGo)
 }
 
 // Found by random play (seed 725): a right click given while the mine sweep
-// runs, after Return in the same sweep, marks the cell 4 pixels below the
+// ran, after Return in the same sweep, marked the cell 4 pixels below the
 // pointer when it was given after an odd number of rows. Here: a 5 × 10
 // board with a mine at (9, 4), the window's top at 104, the mine clicked;
 // after the first row, with the window at 108: Return, then the right button
 // pressed and let go at (101, 21) in the window, over cell (0, 0), which
-// reaches down to 23. After the sweep the window is back at 104, New game
-// lays out a board without mines, and the marker goes to cell (1, 0): the
-// release is handed to the cell under its screen position, taken where the
-// window was when it was given, in the window where it is now. The press of
-// the same click went to (0, 0), as a left click would.
-TEST_F(FoundByPlayTest, DISABLED_RightClickDuringTheSweepMarksTheCellUnderThePointer)
+// reaches down to 23. After the sweep the window is back at 104 and New game
+// lays out a board without mines; the release went by its screen position,
+// taken where the window was when it was given, to cell (1, 0).
+TEST_F(FoundByPlayTest, RightClickDuringTheSweepMarksTheCellUnderThePointer)
 {
     HitTheMineAndAfterRow(0, [&] {
         ASSERT_EQ(form->Top(), 108);
@@ -1524,20 +1504,16 @@ TEST_F(FoundByPlayTest, DISABLED_RightClickDuringTheSweepMarksTheCellUnderThePoi
     EXPECT_TRUE(Cell(1, 0)->Glyph().Empty()) << "a marker on cell (1, 0), 4 pixels below the pointer";
 }
 
-// Found while narrowing the one above: a click whose press and release are
-// given back to back while the sweep runs (a quick click while the program is
-// busy) is lost. Here: the same board and mine; after the second row, with
+// Found while narrowing the one above: a click whose press and release were
+// given back to back while the sweep ran (a quick click while the program is
+// busy) was lost. Here: the same board and mine; after the second row, with
 // the window where it ends: Return, then a left click at (101, 21), over cell
-// (0, 0), given as QTest::mouseClick does, press and release before the
-// program takes either. After the sweep New game lays out a board without
-// mines, and cell (0, 0) stays covered; a right click given the same way
-// marks nothing, and a click on the New game button given the same way
-// starts no game. The release, held back until the sweep is over, no longer
-// has the position that it was given with: a spy on the events shows it
-// arriving at the window with the screen position y 10 instead of 131. The
-// same click with the press and the release given one after the other
-// opens the cell.
-TEST_F(FoundByPlayTest, DISABLED_ClickGivenAtOnceDuringTheSweepIsNotLost)
+// (0, 0), press and release before the program takes either. After the
+// sweep New game lays out a board without mines, and the click opens (0, 0)
+// and with it the whole board. The held release had lost the position it was
+// given with; right clicks and clicks on the New game button went the same
+// way.
+TEST_F(FoundByPlayTest, ClickGivenAtOnceDuringTheSweepIsNotLost)
 {
     HitTheMineAndAfterRow(1, [&] {
         ASSERT_EQ(form->Top(), 104);
