@@ -1,5 +1,7 @@
 # make run    install what is missing, build, start the game
 # make test   install what is missing, build, run every test through CTest
+# make test-sanitize  every test again, built with AddressSanitizer,
+#             UndefinedBehaviorSanitizer and leak checking (build-asan/)
 # make bench  build and run the benchmarks, then compare the start-up with a
 #             bare Qt 6 window (needs ../shared/tools/startup; skipped without)
 # make build  configure and build (Release) into build/
@@ -13,8 +15,9 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 STARTUP_TOOLS := ../shared/tools/startup
 MINUTES := 3
+SANITIZE_PLAY_SEQUENCES := 200
 
-.PHONY: all deps build run test bench clean package screenshots soak bench-startup
+.PHONY: all deps build run test test-sanitize bench clean package screenshots soak bench-startup
 
 all: build
 
@@ -38,6 +41,18 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
 
+# Random play runs fewer sequences here: the sanitizers make every event
+# several times slower.
+ASAN_BUILD := build-asan
+test-sanitize: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDURGONDA_SANITIZE=ON -DDURGONDA_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	DURGONDA_PLAY_SEQUENCES=$(SANITIZE_PLAY_SEQUENCES) \
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure
+
 bench: build
 	./$(BUILD)/bench/durgonda_bench
 	@bash scripts/startup-bench.sh $(BUILD) $(STARTUP_TOOLS)
@@ -47,7 +62,7 @@ bench-startup: build
 	@bash scripts/startup-bench.sh $(BUILD) $(STARTUP_TOOLS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)
 
 package: build
 	cd $(BUILD) && cpack -G DEB
