@@ -15,7 +15,6 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 STARTUP_TOOLS := ../shared/tools/startup
 MINUTES := 3
-SANITIZE_PLAY_SEQUENCES := 200
 
 .PHONY: all deps build run test test-sanitize bench clean package screenshots soak bench-startup
 
@@ -41,8 +40,6 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
 
-# Random play runs fewer sequences here: the sanitizers make every event
-# several times slower.
 ASAN_BUILD := build-asan
 test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDURGONDA_SANITIZE=ON -DDURGONDA_BENCH=OFF
@@ -50,7 +47,6 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	DURGONDA_PLAY_SEQUENCES=$(SANITIZE_PLAY_SEQUENCES) \
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure
 
 bench: build
