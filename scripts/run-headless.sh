@@ -19,18 +19,7 @@ done
 # shellcheck source=scripts/xsession.sh
 source "$root/scripts/xsession.sh"
 
-tmp=$(mktemp -d /tmp/durgonda-run.XXXXXX)
-game_pid=""
-cleanup() {
-    if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
-        kill -TERM "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-    fi
-    xsession_stop
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+xsession_scratch run
 
 xsession_start "$tmp"
 echo "Starting the game on the virtual screen $DISPLAY"
@@ -42,20 +31,9 @@ echo "Its window is $window: $(xwininfo -id "$window" | sed -n 's/^  -geometry /
 size=$("$xwin" shot "$window" "$shot")
 echo "Saved $shot ($size)"
 
-"$xwin" close "$window"
-status=0
-for ((i = 0; i < 200; i++)); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 "$game_pid" 2>/dev/null; then
-    echo "run-headless: the game did not close within 10 s" >&2
-    exit 1
-fi
-wait "$game_pid" || status=$?
-game_pid=""
-if ((status != 0)); then
-    echo "run-headless: the game exited with status $status" >&2
+xsession_close_game "$window" || exit 1
+if ((game_status != 0)); then
+    echo "run-headless: the game exited with status $game_status" >&2
     exit 1
 fi
 echo "The game closed cleanly."

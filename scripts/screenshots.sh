@@ -26,18 +26,7 @@ done
 # shellcheck source=scripts/xsession.sh
 source "$root/scripts/xsession.sh"
 
-tmp=$(mktemp -d /tmp/durgonda-shots.XXXXXX)
-game_pid=""
-cleanup() {
-    if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
-        kill -TERM "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-    fi
-    xsession_stop
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+xsession_scratch shots
 
 xsession_start "$tmp"
 "$game" </dev/null >"$tmp/game.log" 2>&1 &
@@ -67,15 +56,8 @@ else
     echo "screenshots: no game won within $win_seconds s; docs/win*.png left as they were" >&2
 fi
 
-"$xwin" close "$window"
-for ((i = 0; i < 200; i++)); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-done
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-((status == 0)) || { echo "screenshots: the game exited with status $status" >&2; exit 1; }
+xsession_close_game "$window" || exit 1
+((game_status == 0)) || { echo "screenshots: the game exited with status $game_status" >&2; exit 1; }
 
 mkdir -p "$docs"
 for f in "$tmp"/shots/*.png; do

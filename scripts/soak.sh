@@ -29,18 +29,7 @@ done
 # shellcheck source=scripts/xsession.sh
 source "$root/scripts/xsession.sh"
 
-tmp=$(mktemp -d /tmp/durgonda-soak.XXXXXX)
-game_pid=""
-cleanup() {
-    if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
-        kill -KILL "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-    fi
-    xsession_stop
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+xsession_scratch soak
 
 fail() {
     echo "soak: FAIL: $*" >&2
@@ -166,14 +155,6 @@ if ((growth > first / 10 || growth > 3072)); then
 fi
 echo "soak: VmRSS from $first kB to $last kB ($growth kB): within bounds"
 
-"$xwin" close "$window" || fail "cannot send the close request"
-for ((i = 0; i < 200; i++)); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game is still running 10 s after the close request"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-((status == 0)) || fail "the game exited with status $status"
+xsession_close_game "$window" || fail "the game did not end after the close request"
+((game_status == 0)) || fail "the game exited with status $game_status"
 echo "soak: PASS, the game closed with status 0"

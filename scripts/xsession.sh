@@ -9,6 +9,16 @@
 #                            print the id of the first visible top-level
 #                            window of process PID whose title is exactly
 #                            NAME; fails if PID exits or time runs out.
+#   xsession_scratch NAME    make a scratch folder in $tmp and set a trap
+#                            that, on exit, ends the game whose PID is in
+#                            $game_pid, the Xvfb and the folder; a function
+#                            xsession_on_exit, if the script has one, runs
+#                            first.
+#   xsession_close_game WINDOW
+#                            ask WINDOW to close, as a window manager's close
+#                            button does (with $xwin), and wait up to 10 s for
+#                            $game_pid to end; its exit status goes to
+#                            $game_status. Fails if the game does not end.
 
 XSESSION_PID=""
 
@@ -77,4 +87,39 @@ xsession_wait_window() {
         fi
         sleep 0.05
     done
+}
+
+xsession_scratch() {
+    tmp=$(mktemp -d "/tmp/durgonda-$1.XXXXXX")
+    game_pid=""
+    trap xsession_cleanup EXIT
+    trap 'exit 130' INT TERM
+}
+
+xsession_cleanup() {
+    if declare -F xsession_on_exit >/dev/null; then
+        xsession_on_exit || true
+    fi
+    if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
+        kill -KILL "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    xsession_stop
+    rm -rf "$tmp"
+}
+
+xsession_close_game() {
+    local window=$1 i
+    "$xwin" close "$window" || { echo "xsession: cannot send the close request" >&2; return 1; }
+    for ((i = 0; i < 200; i++)); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$game_pid" 2>/dev/null; then
+        echo "xsession: the game is still running 10 s after the close request" >&2
+        return 1
+    fi
+    game_status=0
+    wait "$game_pid" || game_status=$?
+    game_pid=""
 }

@@ -14,19 +14,7 @@ icon_check=${4:?}
 # shellcheck source=scripts/xsession.sh
 source "$source_dir/scripts/xsession.sh"
 
-tmp=$(mktemp -d /tmp/durgonda-install.XXXXXX)
-game_pid=""
-
-cleanup() {
-    if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
-        kill -KILL "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-    fi
-    xsession_stop
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+xsession_scratch install
 
 fail() {
     echo "FAIL: $*" >&2
@@ -103,14 +91,6 @@ xsession_start "$tmp" || fail "cannot start Xvfb"
 game_pid=$!
 window=$(xsession_wait_window "$game_pid" Durgonda 20) || fail "no window titled Durgonda"
 echo "window $window titled $(xdotool getwindowname "$window")"
-"$xwin" close "$window" || fail "cannot send the close request"
-for ((i = 0; i < 200; i++)); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the packaged game is still running 10 s after the close request"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-((status == 0)) || fail "the packaged game exited with status $status"
+xsession_close_game "$window" || fail "the packaged game did not end after the close request"
+((game_status == 0)) || fail "the packaged game exited with status $game_status"
 echo "closed, exit status 0"

@@ -16,26 +16,16 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
 
-tmp=$(mktemp -d /tmp/durgonda-e2e.XXXXXX)
-game_pid=""
 window=""
 failed=0
-
-cleanup() {
-    if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
-        # Keep a picture of what the window showed when the test gave up.
-        if ((failed)) && [[ -n $window ]]; then
-            "$xwin" shot "$window" "$PWD/durgonda-e2e-failure.png" >/dev/null 2>&1 &&
-                echo "The window at the failure: $PWD/durgonda-e2e-failure.png"
-        fi
-        kill -KILL "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
+# Keep a picture of what the window showed when the test gave up.
+xsession_on_exit() {
+    if ((failed)) && [[ -n $game_pid && -n $window ]] && kill -0 "$game_pid" 2>/dev/null; then
+        "$xwin" shot "$window" "$PWD/durgonda-e2e-failure.png" >/dev/null 2>&1 &&
+            echo "The window at the failure: $PWD/durgonda-e2e-failure.png"
     fi
-    xsession_stop
-    rm -rf "$tmp"
 }
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+xsession_scratch e2e
 
 fail() {
     failed=1
@@ -97,14 +87,6 @@ wait_size 314x265
 echo "after New game: $(geometry "$window")"
 
 # The same request a window manager's close button sends.
-"$xwin" close "$window" || fail "cannot send the close request"
-for ((i = 0; i < 200; i++)); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game is still running 10 s after the close request"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-((status == 0)) || fail "the game exited with status $status"
+xsession_close_game "$window" || fail "the game did not end after the close request"
+((game_status == 0)) || fail "the game exited with status $game_status"
 echo "closed, exit status 0"
