@@ -4,6 +4,7 @@
 #include "tests/fixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -64,12 +65,17 @@ TEST_F(FormTest, ClosingTheWindowDismissesTheWinMessageAndTheHandlerFinishes)
     ASSERT_EQ(form->SafeLeft(), 1);
     Application->SetMessageBoxHandler({});
     bool box_was_open = false;
+    bool window_blocked = true;
     QTimer::singleShot(0, [&] {
         box_was_open = OpenBox() != nullptr;
+        // A window blocked by a modal window never hears of a close request
+        // from the window system.
+        window_blocked = QGuiApplication::modalWindow() != nullptr;
         form->close();
     });
     Click(0, 1);
     EXPECT_TRUE(box_was_open);
+    EXPECT_FALSE(window_blocked);
     EXPECT_EQ(OpenBox(), nullptr);
     EXPECT_EQ(Cell(0, 1)->Caption(), "2");  // the handler went on to its end
     EXPECT_FALSE(form->isVisible());

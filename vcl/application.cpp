@@ -260,6 +260,7 @@ void TApplication::ShowBox(const TMessageBoxRequest& request)
     // Modal by hand: the other windows lose their input while the box is
     // open, but a request to close the main window still reaches it, and
     // dismisses the box (a modal box of the platform would swallow it).
+    box.setWindowModality(Qt::NonModal);
     ModalInput modal(box);
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
