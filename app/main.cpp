@@ -1,9 +1,16 @@
-#include "app/form1.h"
+// Durgonda: the application, its icon, how its cells read to a screen
+// reader, and the main window.
+
+#include "game/cell_names.h"
+#include "game/form1.h"
 
 int main(int argc, char** argv)
 {
-    vcl::Application->Initialize(argc, argv);
-    vcl::Application->CreateForm(Form1);
-    vcl::Application->Run();
+    using namespace vcl;
+    Application->Initialize(argc, argv);
+    Application->SetIcon(TBitmap::FromResource(":/res/durgonda.bmp"));
+    TSpeedButton::SetAccessibleNameHook(CellName);
+    Application->CreateForm(Form1);
+    Application->Run();
     return 0;
 }

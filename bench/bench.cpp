@@ -1,7 +1,7 @@
 // Speed of New game, the flood fill, the mine sweep and the gauge, on the
 // largest board, measured on the real window on Qt's offscreen platform.
 
-#include "app/form1.h"
+#include "game/form1.h"
 #include "game/board.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The countdown: one step of the gauge a tick; once it is empty the board
 // freezes and the gauge blinks until New game.
 
-#include "app/form1.h"
+#include "game/form1.h"
 
 using namespace vcl;
 

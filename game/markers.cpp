@@ -1,7 +1,7 @@
 // Markers: the right button puts the marker on a covered cell or takes
 // whatever picture it has off again.
 
-#include "app/form1.h"
+#include "game/form1.h"
 
 using namespace vcl;
 

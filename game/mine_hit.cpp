@@ -1,7 +1,7 @@
 // The mine hit: every mine is shown, every wrong marker crossed out, row by
 // row while the window shakes; then the board freezes.
 
-#include "app/form1.h"
+#include "game/form1.h"
 #include "game/board.h"
 
 using namespace vcl;

@@ -1,7 +1,7 @@
 // New game: size the board from the selectors, grow the cell table, reset
 // every cell and draw new mines.
 
-#include "app/form1.h"
+#include "game/form1.h"
 #include "game/board.h"
 
 using namespace vcl;

@@ -1,7 +1,7 @@
 // Opening cells: a left click on a covered safe cell shows the number of
 // mines around it, or opens its whole empty neighbourhood by itself.
 
-#include "app/form1.h"
+#include "game/form1.h"
 #include "game/board.h"
 
 using namespace vcl;
@@ -30,7 +30,7 @@ void TForm1::SbZurkClick(TObject* Sender)
         PnTt->SetEnabled(false);
         Timer1->SetEnabled(false);
         // The number of the last cell shows only after the message.
-        ShowMessage(QStringLiteral(u"Gratulálok!"));
+        ShowMessage("Gratulálok!");
     } else {
         // The first opening starts the countdown; later ones leave it be.
         Timer1->SetEnabled(true);
@@ -50,7 +50,7 @@ void TForm1::SbZurkClick(TObject* Sender)
     if (mines > 0) {
         // Reds from dark to bright, as 0x00BBGGRR.
         cell->Font().SetColor(static_cast<TColor>(mines) * 127);
-        cell->SetCaption(String::number(mines));
+        cell->SetCaption(IntToStr(mines));
         return;
     }
 

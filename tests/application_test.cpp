@@ -80,6 +80,7 @@ TEST_F(FormTest, MessageBoxCaptionIsTheApplicationTitleNotTheWindowCaption)
 
 TEST(ApplicationIcon, IsTheProgramsOwn32x32Picture)
 {
+    Application->SetIcon(TBitmap::FromResource(":/res/durgonda.bmp"));
     const QIcon icon = QApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
     const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);

@@ -3,7 +3,7 @@
 // A fresh main window for each test, with the message boxes, the beep and
 // the random generator under the test's control.
 
-#include "app/form1.h"
+#include "game/form1.h"
 #include "game/board.h"
 
 #include <QPoint>

@@ -6,10 +6,39 @@
 #include "vcl/updown.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 
 namespace vcl {
 
 namespace {
+
+// A speed button reads as a button that is checked while latched.
+class TSpeedButtonAccessible : public QAccessibleWidget {
+public:
+    explicit TSpeedButtonAccessible(TSpeedButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return Button().AccessibleText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = Button().GroupIndex() != 0;
+        state.checked = Button().Down();
+        state.pressed = Button().Held();
+        // The button's own setting: a frozen board is not a board of disabled
+        // buttons, it only takes no input.
+        state.disabled = !Button().Enabled();
+        return state;
+    }
+
+private:
+    TSpeedButton& Button() const { return *static_cast<TSpeedButton*>(widget()); }
+};
 
 class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
@@ -92,58 +121,12 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 
 }  // namespace
 
-TSpeedButtonAccessible::TSpeedButtonAccessible(TSpeedButton* button)
-    : QAccessibleWidget(button, QAccessible::Button)
-{
-}
-
-TSpeedButton& TSpeedButtonAccessible::Button() const
-{
-    return *static_cast<TSpeedButton*>(widget());
-}
-
-QString TSpeedButtonAccessible::text(QAccessible::Text t) const
-{
-    if (t == QAccessible::Name) {
-        const QString own = widget()->accessibleName();
-        return own.isEmpty() ? Button().Caption() : own;
-    }
-    return QAccessibleWidget::text(t);
-}
-
-QAccessible::State TSpeedButtonAccessible::state() const
-{
-    QAccessible::State state = QAccessibleWidget::state();
-    state.checkable = Button().GroupIndex() != 0;
-    state.checked = Button().Down();
-    state.pressed = Button().Held();
-    // The button's own setting: a frozen board is not a board of disabled
-    // buttons, it only takes no input.
-    state.disabled = !Button().Enabled();
-    return state;
-}
-
 void InstallAccessibleControls()
 {
     static bool installed = false;
     if (!installed) {
         QAccessible::installFactory(Factory);
         installed = true;
-    }
-}
-
-void NotifyAccessibleChange(QObject& control, bool state_too)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent name(&control, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&name);
-    if (state_too) {
-        QAccessible::State changed;
-        changed.checked = true;
-        changed.pressed = true;
-        QAccessibleStateChangeEvent state(&control, changed);
-        QAccessible::updateAccessibility(&state);
     }
 }
 

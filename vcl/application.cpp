@@ -3,6 +3,7 @@
 #include "vcl/accessible.h"
 #include "vcl/form.h"
 #include "vcl/graphics.h"
+#include "vcl/inputqueue.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -11,15 +12,11 @@
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPixmap>
-#include <QPointer>
 #include <QScreen>
-#include <QWheelEvent>
 #include <QWindow>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace vcl {
@@ -28,118 +25,24 @@ namespace {
 
 TApplication application_object;
 
-bool IsUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::function<void(unsigned)> beep_handler;
 
-}  // namespace
-
-TApplication* Application = &application_object;
-
-// Keeps the player's input while it is held, and gives it back in order.
-class InputQueue : public QObject {
-public:
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (!IsUserInput(event->type()) || !(receiver->isWindowType() || receiver->isWidgetType()))
-            return false;
-        held_.push_back({QPointer<QObject>(receiver), Remake(*event)});
-        return true;
-    }
-
-    // Each event goes back to the message loop in its turn, made anew just
-    // before it is delivered.
-    void GiveBack()
-    {
-        for (Held& held : held_) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [held = std::move(held)] {
-                    if (held.receiver) {
-                        const std::unique_ptr<QEvent> event = held.remake();
-                        QCoreApplication::sendEvent(held.receiver, event.get());
-                    }
-                },
-                Qt::QueuedConnection);
-        }
-        held_.clear();
-    }
-
-private:
-    using Maker = std::function<std::unique_ptr<QEvent>()>;
-
-    // What makes the event again. A mouse or wheel event of Qt shares its
-    // point with the pointing device, which changes it with every later
-    // event of the device: a kept copy would lose its position. So only the
-    // values are kept.
-    static Maker Remake(const QEvent& event)
-    {
-        switch (event.type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick: {
-            const auto& m = static_cast<const QMouseEvent&>(event);
-            return [type = m.type(), local = m.position(), scene = m.scenePosition(), global = m.globalPosition(),
-                    button = m.button(), buttons = m.buttons(), modifiers = m.modifiers(),
-                    device = m.pointingDevice(), time = m.timestamp()] {
-                auto made = std::make_unique<QMouseEvent>(type, local, scene, global, button, buttons, modifiers, device);
-                made->setTimestamp(time);
-                return std::unique_ptr<QEvent>(std::move(made));
-            };
-        }
-        case QEvent::Wheel: {
-            const auto& w = static_cast<const QWheelEvent&>(event);
-            return [local = w.position(), global = w.globalPosition(), pixels = w.pixelDelta(), angle = w.angleDelta(),
-                    buttons = w.buttons(), modifiers = w.modifiers(), phase = w.phase(), inverted = w.inverted(),
-                    source = w.source(), device = w.pointingDevice()] {
-                return std::unique_ptr<QEvent>(std::make_unique<QWheelEvent>(local, global, pixels, angle, buttons,
-                                                                            modifiers, phase, inverted, source, device));
-            };
-        }
-        default: {
-            std::shared_ptr<const QEvent> kept(event.clone());
-            return [kept] { return std::unique_ptr<QEvent>(kept->clone()); };
-        }
-        }
-    }
-
-    struct Held {
-        QPointer<QObject> receiver;
-        Maker remake;
-    };
-    std::vector<Held> held_;
-};
-
-// Drops the player's input to every window but one, as a modal box does.
+// Drops the player's input to every window but one, as a modal box does. A
+// request to close another window still reaches it, and dismisses the box
+// first: the handler that opened the box then finishes before the program
+// ends.
 class ModalInput : public QObject {
 public:
-    explicit ModalInput(QWidget& box) : box_(box) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit ModalInput(QDialog& box) : box_(box) { QCoreApplication::instance()->installEventFilter(this); }
     ~ModalInput() override { QCoreApplication::instance()->removeEventFilter(this); }
 
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
+        if (event->type() == QEvent::Close && receiver != &box_ && receiver->isWidgetType() &&
+            static_cast<QWidget*>(receiver)->isWindow()) {
+            box_.done(QMessageBox::Ok);
+            return false;
+        }
         if (!IsUserInput(event->type()))
             return false;
         if (receiver->isWidgetType())
@@ -150,10 +53,17 @@ public:
     }
 
 private:
-    QWidget& box_;
+    QDialog& box_;
 };
 
-TApplication::TApplication() = default;
+}  // namespace
+
+TApplication* Application = &application_object;
+
+TApplication::TApplication()
+{
+    SetErrorBox([this](const String& message) { ShowException(message); });
+}
 
 void TApplication::Initialize(int& argc, char** argv)
 {
@@ -168,12 +78,15 @@ void TApplication::Initialize(int& argc, char** argv)
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
     InstallAccessibleControls();
-    QApplication::setWindowIcon(
-        QIcon(QPixmap::fromImage(TBitmap::FromResource(QStringLiteral(":/res/durgonda.bmp")).Masked())));
     String path = QCoreApplication::applicationFilePath();
     if (path.isEmpty() && argc > 0)
         path = QFile::decodeName(argv[0]);
     title_ = TitleFromPath(path);
+}
+
+void TApplication::SetIcon(const TBitmap& icon)
+{
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.Masked())));
 }
 
 String TApplication::TitleFromPath(const String& path)
@@ -189,8 +102,8 @@ String TApplication::TitleFromPath(const String& path)
 
 void TApplication::Run()
 {
-    if (main_form_ != nullptr)
-        main_form_->Show();
+    if (TForm* form = MainForm())
+        form->Show();
     QApplication::exec();
     while (!owned_forms_.empty()) {
         delete owned_forms_.back();
@@ -211,7 +124,6 @@ void TApplication::HoldInput()
 {
     if (input_holds_++ == 0) {
         input_queue_ = new InputQueue;
-        QCoreApplication::instance()->installEventFilter(input_queue_);
     }
 }
 
@@ -219,7 +131,6 @@ void TApplication::ReleaseInput()
 {
     if (input_holds_ == 0 || --input_holds_ > 0)
         return;
-    QCoreApplication::instance()->removeEventFilter(input_queue_);
     input_queue_->GiveBack();
     delete input_queue_;
     input_queue_ = nullptr;
@@ -249,7 +160,7 @@ void TApplication::ShowBox(const TMessageBoxRequest& request)
         return;
     }
     // Owned by the main window, so that window managers keep it above it.
-    QWidget* owner = main_form_ != nullptr && main_form_->isVisible() ? main_form_ : nullptr;
+    QWidget* owner = MainForm() != nullptr && MainForm()->isVisible() ? MainForm() : QApplication::activeWindow();
     QMessageBox box(request.icon_error ? QMessageBox::Critical : QMessageBox::NoIcon, request.caption,
                     request.text, QMessageBox::Ok, owner);
     box.adjustSize();
@@ -258,30 +169,28 @@ void TApplication::ShowBox(const TMessageBoxRequest& request)
         box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
     }
     // Modal by hand: the other windows lose their input while the box is
-    // open, but a request to close the main window still reaches it, and
+    // open, but a request to close one of them still reaches it, and
     // dismisses the box (a modal box of the platform would swallow it).
     box.setWindowModality(Qt::NonModal);
     ModalInput modal(box);
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-    QMessageBox* outer = open_box_;
-    open_box_ = &box;
     box.show();
     box.activateWindow();
     loop.exec();
-    open_box_ = outer;
 }
 
-void TApplication::CloseOpenMessageBox()
+TForm* TApplication::MainForm() const
 {
-    if (open_box_ != nullptr)
-        open_box_->done(QMessageBox::Ok);
+    return main_widget_.isNull() ? nullptr : main_form_;
 }
 
 void TApplication::SetMainForm(TForm* form)
 {
-    if (main_form_ == nullptr || form == nullptr)
+    if (MainForm() == nullptr || form == nullptr) {
         main_form_ = form;
+        main_widget_ = form;
+    }
 }
 
 void ShowMessage(const String& text)

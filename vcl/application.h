@@ -4,9 +4,12 @@
 // message boxes and the guard that keeps an error inside a handler from
 // ending the program.
 
+#include "vcl/guard.h"
 #include "vcl/types.h"
 
-#include <exception>
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -16,6 +19,8 @@ class QMessageBox;
 
 namespace vcl {
 
+class InputQueue;
+class TBitmap;
 class TForm;
 
 // How a message box is shown. Tests put their own in place of the real
@@ -40,6 +45,10 @@ public:
     static String TitleFromPath(const String& path);
 
     const String& Title() const { return title_; }
+
+    // The picture that the title bars and the task bar show for the
+    // program; its transparent colour is see-through.
+    void SetIcon(const TBitmap& icon);
 
     // Creates a form that the application owns; the first one created
     // becomes the main window.
@@ -71,13 +80,7 @@ public:
     template <typename F>
     void Call(F&& handler) noexcept
     {
-        try {
-            std::forward<F>(handler)();
-        } catch (const std::exception& e) {
-            ShowException(String::fromUtf8(e.what()));
-        } catch (...) {
-            ShowException(String::fromUtf8("Unknown error"));
-        }
+        CallHandler(std::forward<F>(handler));
     }
 
     // The error box: error icon, one OK button, the title as caption, and the
@@ -93,11 +96,9 @@ public:
     // real dialogs.
     void SetMessageBoxHandler(TMessageBoxHandler handler) { message_box_ = std::move(handler); }
 
-    // The modal box that is open now, if any; closing the main window
-    // dismisses it.
-    void CloseOpenMessageBox();
-
-    TForm* MainForm() const { return main_form_; }
+    // The first form that CreateForm made, while it lives: Run shows it,
+    // and the message boxes stand above it.
+    TForm* MainForm() const;
     void SetMainForm(TForm* form);
 
 private:
@@ -105,12 +106,12 @@ private:
 
     String title_;
     TForm* main_form_ = nullptr;
+    QPointer<QWidget> main_widget_;  // null once the main form is gone
     std::vector<TForm*> owned_forms_;
     bool owns_platform_ = false;
     TMessageBoxHandler message_box_;
-    QMessageBox* open_box_ = nullptr;
     int input_holds_ = 0;
-    class InputQueue* input_queue_ = nullptr;
+    InputQueue* input_queue_ = nullptr;
 };
 
 extern TApplication* Application;

@@ -1,7 +1,6 @@
 #include "vcl/button.h"
 
-#include "vcl/application.h"
-#include "vcl/form.h"
+#include "vcl/guard.h"
 
 #include <QKeyEvent>
 
@@ -13,17 +12,18 @@ TButton::TButton(TComponent* owner) : TWidgetControl<QPushButton>(owner)
     connect(this, &QPushButton::clicked, this, [this] { Click(); });
 }
 
-void TButton::SetDefault(bool is_default)
+bool TButton::DialogEnter()
 {
-    setDefault(is_default);
-    if (auto* form = dynamic_cast<TForm*>(window()))
-        form->SetDefaultButton(is_default ? this : nullptr);
+    if (!Default() || !Visible() || !isEnabled())
+        return false;
+    Click();
+    return true;
 }
 
 void TButton::Click()
 {
     if (OnClick)
-        Application->Call([this] { OnClick(this); });
+        CallHandler([this] { OnClick(this); });
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)

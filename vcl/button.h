@@ -16,10 +16,11 @@ public:
     String Caption() const { return text(); }
     void SetCaption(const String& caption) { setText(caption); }
 
+    // The default button is drawn with the default frame, and Enter
+    // anywhere in its window presses it while it is visible and takes input.
     bool Default() const { return isDefault(); }
-    // Makes the button its form's default button (drawn with the default
-    // frame); call it once the button is on the form.
-    void SetDefault(bool is_default);
+    void SetDefault(bool is_default) { setDefault(is_default); }
+    bool DialogEnter() override;
 
     // Runs OnClick as a click would.
     void Click();

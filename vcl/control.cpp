@@ -1,5 +1,7 @@
 #include "vcl/control.h"
 
+#include <QAccessible>
+
 #include <algorithm>
 
 namespace vcl {
@@ -135,6 +137,38 @@ void TControl::SetCursor(TCursor cursor)
         Widget().unsetCursor();
 }
 
+void TControl::SetTabOrder(int order)
+{
+    tab_order_ = order;
+    ChainTabOrder(Widget().window());
+}
+
+// The Tab cycle of a window: depth first from the window, the controls on
+// each parent in their TabOrder.
+void TControl::ChainTabOrder(QWidget* window)
+{
+    std::vector<QWidget*> cycle;
+    const std::function<void(QWidget*)> visit = [&](QWidget* parent) {
+        std::vector<TControl*> children;
+        for (QObject* object : parent->children()) {
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (widget != nullptr && !widget->isWindow())
+                if (TControl* control = ControlOf(widget))
+                    children.push_back(control);
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const TControl* a, const TControl* b) { return a->tab_order_ < b->tab_order_; });
+        for (TControl* child : children) {
+            if (child->tab_order_ >= 0)
+                cycle.push_back(&child->Widget());
+            visit(&child->Widget());
+        }
+    };
+    visit(window);
+    for (std::size_t i = 1; i < cycle.size(); ++i)
+        QWidget::setTabOrder(cycle[i - 1], cycle[i]);
+}
+
 void TControl::FontChanged()
 {
     Widget().setFont(font_.ToQFont());
@@ -150,6 +184,29 @@ void TControl::Changed()
 TControl* ControlOf(QWidget* widget)
 {
     return dynamic_cast<TControl*>(widget);
+}
+
+void NotifyAccessibleChange(QObject& control, bool state_too)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent name(&control, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    if (state_too) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.pressed = true;
+        QAccessibleStateChangeEvent state(&control, changed);
+        QAccessible::updateAccessibility(&state);
+    }
+}
+
+void NotifyAccessibleValue(QObject& control, int value)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent changed(&control, value);
+    QAccessible::updateAccessibility(&changed);
 }
 
 }  // namespace vcl

@@ -39,8 +39,8 @@ enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
 
 class TFont {
 public:
+    // The face the layout is measured in; fontconfig stands in a similar one.
     const String& Name() const { return name_; }
-    void SetName(const String& name) { name_ = name; Changed(); }
     // Negative: the character height in pixels, as the layout gives it.
     int Height() const { return height_; }
     void SetHeight(int height) { height_ = height; Changed(); }
@@ -106,6 +106,21 @@ public:
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
 
+    // The control's place in its window's Tab cycle, among the controls on
+    // the same parent; controls on a parent that comes earlier come earlier.
+    // -1 (the default): Tab passes it by.
+    int TabOrder() const { return tab_order_; }
+    void SetTabOrder(int order);
+
+    // Enter was pressed somewhere in the control's window. A control that
+    // answers for it acts and returns true; no other sees it then.
+    virtual bool DialogEnter() { return false; }
+
+    // What assistive technology calls a control that shows no text of its
+    // own.
+    String AccessibleName() const { return Widget().accessibleName(); }
+    void SetAccessibleName(const String& name) { Widget().setAccessibleName(name); }
+
 protected:
     // Called after a direct child has been shown, hidden, moved or resized.
     virtual void ChildChanged(TControl&) {}
@@ -116,11 +131,13 @@ protected:
 
 private:
     void Changed();
+    static void ChainTabOrder(QWidget* window);
 
     bool visible_ = true;
     bool enabled_ = true;
     bool parent_font_ = true;
     bool adopting_font_ = false;
+    int tab_order_ = -1;
     TColor color_ = clBtnFace;
     TCursor cursor_ = TCursor::crDefault;
     TFont font_;
@@ -138,5 +155,11 @@ public:
 
 // The control that draws `widget`, if it is one of ours.
 TControl* ControlOf(QWidget* widget);
+
+// Tells assistive technology that what a control shows has changed: its
+// name, and with `state_too` whether it is latched or pushed in.
+void NotifyAccessibleChange(QObject& control, bool state_too);
+// Tells assistive technology that a control's value is now `value`.
+void NotifyAccessibleValue(QObject& control, int value);
 
 }  // namespace vcl

@@ -1,7 +1,6 @@
 #include "vcl/edit.h"
 
 #include "vcl/graphics.h"
-#include "vcl/panel.h"
 
 #include <QPainter>
 

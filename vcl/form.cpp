@@ -1,14 +1,9 @@
 #include "vcl/form.h"
 
-#include "vcl/application.h"
-#include "vcl/button.h"
 #include "vcl/graphics.h"
-#include "vcl/speedbutton.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace vcl {
@@ -16,14 +11,9 @@ namespace vcl {
 TForm::TForm(TComponent* owner) : TWidgetControl<QWidget>(owner)
 {
     SetBorderIcons(border_icons_);
-    QCoreApplication::instance()->installEventFilter(this);
 }
 
-TForm::~TForm()
-{
-    if (Application->MainForm() == this)
-        Application->SetMainForm(nullptr);
-}
+TForm::~TForm() = default;
 
 void TForm::SetAutoSize(bool auto_size)
 {
@@ -47,9 +37,14 @@ void TForm::SetBorderIcons(unsigned icons)
         show();
 }
 
+void TForm::SetActiveControl(TControl* control)
+{
+    if (control != nullptr)
+        control->Widget().setFocus(Qt::OtherFocusReason);
+}
+
 void TForm::Show()
 {
-    Application->SetMainForm(this);
     FitToControls();
     SetVisible(true);
     show();
@@ -91,50 +86,18 @@ void TForm::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && modifiers == Qt::NoModifier && default_button_ != nullptr && default_button_->Visible() &&
-        default_button_->isEnabled()) {
-        event->accept();
-        default_button_->Click();
-        return;
+    if (enter && modifiers == Qt::NoModifier) {
+        // Enter is offered to the controls of the window; the default button
+        // takes it.
+        for (QWidget* widget : findChildren<QWidget*>()) {
+            TControl* control = ControlOf(widget);
+            if (control != nullptr && control->DialogEnter()) {
+                event->accept();
+                return;
+            }
+        }
     }
     QWidget::keyPressEvent(event);
-}
-
-void TForm::closeEvent(QCloseEvent* event)
-{
-    // A modal box that is open goes as if it had been dismissed; the handler
-    // that opened it then finishes before the program ends.
-    Application->CloseOpenMessageBox();
-    event->accept();
-}
-
-// Only the left button holds the mouse to the control it went down on. The
-// right and middle buttons act on the speed button they are let go over,
-// wherever they went down.
-bool TForm::eventFilter(QObject* receiver, QEvent* event)
-{
-    if (event->type() != QEvent::MouseButtonRelease || !receiver->isWidgetType())
-        return false;
-    const auto* release = static_cast<QMouseEvent*>(event);
-    if (release->button() != Qt::RightButton && release->button() != Qt::MiddleButton)
-        return false;
-    auto* from = static_cast<QWidget*>(receiver);
-    if (from->window() != this)
-        return false;
-    // Where it was let go in the window: its position on the screen may be
-    // out of date, if the window has moved since (held input is replayed
-    // after the mine sweep's shake).
-    const QPoint in_form = from->mapTo(this, release->position().toPoint());
-    QWidget* target = childAt(in_form);
-    if (target == nullptr || target == from || dynamic_cast<TSpeedButton*>(target) == nullptr)
-        return false;
-    if (target->isEnabled()) {
-        QMouseEvent moved(QEvent::MouseButtonRelease, target->mapFrom(this, QPointF(in_form)),
-                          release->scenePosition(), release->globalPosition(), release->button(), release->buttons(),
-                          release->modifiers());
-        QCoreApplication::sendEvent(target, &moved);
-    }
-    return true;
 }
 
 void TForm::paintEvent(QPaintEvent*)

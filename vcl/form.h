@@ -8,8 +8,6 @@
 
 namespace vcl {
 
-class TButton;
-
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 
 class TForm : public TWidgetControl<QWidget> {
@@ -40,20 +38,17 @@ public:
     TColor TransparentColorValue() const { return transparent_color_value_; }
     void SetTransparentColorValue(TColor color) { transparent_color_value_ = color; }
 
-    // The button that Enter presses, wherever the focus is in the window.
-    TButton* DefaultButton() const { return default_button_; }
-    void SetDefaultButton(TButton* button) { default_button_ = button; }
+    // The control that has the focus when the window becomes active.
+    void SetActiveControl(TControl* control);
 
-    // Shows the window and makes it the application's main window if it is
-    // the first; closing the main window ends the message loop.
+    // Shows the window and fits it to its controls. Closing the last window
+    // ends the message loop.
     void Show();
 
 protected:
     void ChildChanged(TControl& child) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
     void FitToControls();
@@ -62,7 +57,6 @@ private:
     unsigned border_icons_ = biSystemMenu | biMinimize | biMaximize;
     bool transparent_color_ = false;
     TColor transparent_color_value_ = clBtnFace;
-    TButton* default_button_ = nullptr;
 };
 
 }  // namespace vcl

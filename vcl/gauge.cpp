@@ -2,7 +2,6 @@
 
 #include "vcl/graphics.h"
 
-#include <QAccessible>
 #include <QPainter>
 
 #include <cmath>
@@ -12,18 +11,6 @@
 namespace vcl {
 
 TGauge::TGauge(TComponent* owner) : TWidgetControl<QWidget>(owner) {}
-
-void TGauge::SetMinValue(int value)
-{
-    if (value == min_)
-        return;
-    if (value > max_)
-        throw std::invalid_argument("Gauge value out of range");
-    min_ = value;
-    if (progress_ < min_)
-        progress_ = min_;
-    Redraw();
-}
 
 void TGauge::SetMaxValue(int value)
 {
@@ -46,10 +33,7 @@ void TGauge::SetProgress(int value)
     progress_ = value;
     if (PercentDone() != before)
         Redraw();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, progress_);
-        QAccessible::updateAccessibility(&changed);
-    }
+    NotifyAccessibleValue(*this, progress_);
 }
 
 int TGauge::PercentDone() const

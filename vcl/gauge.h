@@ -16,8 +16,6 @@ public:
     explicit TGauge(TComponent* owner);
 
     int MinValue() const { return min_; }
-    // Refused with std::invalid_argument when above MaxValue.
-    void SetMinValue(int value);
     int MaxValue() const { return max_; }
     // Refused with std::invalid_argument when below MinValue; lowers
     // Progress to the new maximum when it was higher.
@@ -58,7 +56,7 @@ protected:
 private:
     void Redraw();
 
-    int min_ = 0;
+    const int min_ = 0;
     int max_ = 100;
     int progress_ = 0;
     TGaugeKind kind_ = TGaugeKind::gkHorizontalBar;

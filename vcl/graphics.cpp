@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QPainter>
 
 #include <utility>
 
@@ -31,6 +32,29 @@ QColor ToQColor(TColor color)
 {
     const TColor rgb = ColorToRGB(color);
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+void DrawFrame(QPainter& painter, const QRect& rect, TColor top_left, TColor bottom_right)
+{
+    const QColor light = ToQColor(top_left);
+    const QColor dark = ToQColor(bottom_right);
+    painter.fillRect(rect.left(), rect.top(), rect.width(), 1, light);
+    painter.fillRect(rect.left(), rect.top(), 1, rect.height(), light);
+    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, dark);
+    painter.fillRect(rect.right(), rect.top(), 1, rect.height(), dark);
+}
+
+QRect DrawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width)
+{
+    if (cut == TBevelCut::bvNone)
+        return rect;
+    const TColor top_left = cut == TBevelCut::bvLowered ? clBtnShadow : clBtnHighlight;
+    const TColor bottom_right = cut == TBevelCut::bvLowered ? clBtnHighlight : clBtnShadow;
+    for (int i = 0; i < width && rect.width() > 0 && rect.height() > 0; ++i) {
+        DrawFrame(painter, rect, top_left, bottom_right);
+        rect.adjust(1, 1, -1, -1);
+    }
+    return rect;
 }
 
 TBitmap::TBitmap(QImage image) : image_(std::move(image)) {}

@@ -6,10 +6,21 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
+
+class QPainter;
 
 namespace vcl {
 
 QColor ToQColor(TColor color);
+
+// One ring of edges just inside `rect`: top and left in one colour, bottom
+// and right in another.
+void DrawFrame(QPainter& painter, const QRect& rect, TColor top_left, TColor bottom_right);
+
+// A bevel `width` pixels wide just inside `rect`, shadow and highlight as
+// `cut` asks; returns the rect inside it.
+QRect DrawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width);
 
 // A picture: size, palette and pixels. Assigning copies them.
 class TBitmap {
@@ -25,6 +36,9 @@ public:
     bool Empty() const { return image_.isNull() || image_.width() == 0 || image_.height() == 0; }
 
     const QImage& Image() const { return image_; }
+
+    // The same size and the same pixels.
+    bool operator==(const TBitmap& other) const { return image_ == other.image_; }
 
     // The colour of the bottom-left pixel: every pixel of it is left undrawn.
     QRgb TransparentColor() const;

@@ -1,7 +1,7 @@
 #pragma once
 
-// A panel: a face in its colour inside an outer and an inner bevel, and a
-// caption on one line, centred and clipped to the area inside the bevels.
+// A panel: a face in its colour inside a bevel, and a caption on one line,
+// centred and clipped to the area inside the bevel.
 // Disabling a panel keeps all mouse input away from the controls on it,
 // which keep their looks.
 
@@ -18,16 +18,8 @@ public:
 
     TBevelCut BevelOuter() const { return bevel_outer_; }
     void SetBevelOuter(TBevelCut bevel);
-    TBevelCut BevelInner() const { return bevel_inner_; }
-    void SetBevelInner(TBevelCut bevel);
     int BevelWidth() const { return bevel_width_; }
     void SetBevelWidth(int width);
-
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment alignment);
-
-    // The area inside the bevels.
-    QRect InnerRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,13 +27,7 @@ protected:
 private:
     String caption_;
     TBevelCut bevel_outer_ = TBevelCut::bvRaised;
-    TBevelCut bevel_inner_ = TBevelCut::bvNone;
     int bevel_width_ = 1;
-    TAlignment alignment_ = TAlignment::taCenter;
 };
-
-// Draws a bevel `width` pixels wide just inside `rect`, and returns the rect
-// inside it.
-QRect DrawBevel(class QPainter& painter, QRect rect, TBevelCut cut, int width);
 
 }  // namespace vcl

@@ -1,10 +1,11 @@
 #include "vcl/speedbutton.h"
 
-#include "vcl/accessible.h"
-#include "vcl/application.h"
+#include "vcl/guard.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <compare>
 #include <map>
@@ -52,14 +53,6 @@ const QBrush& LatchedBrush()
     return brush;
 }
 
-void DrawEdges(QPainter& painter, QRect rect, TColor top_left, TColor bottom_right)
-{
-    painter.fillRect(rect.left(), rect.top(), rect.width(), 1, ToQColor(top_left));
-    painter.fillRect(rect.left(), rect.top(), 1, rect.height(), ToQColor(top_left));
-    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, ToQColor(bottom_right));
-    painter.fillRect(rect.right(), rect.top(), 1, rect.height(), ToQColor(bottom_right));
-}
-
 // Everything a button's face depends on.
 struct FaceLook {
     int width = 0;
@@ -69,7 +62,7 @@ struct FaceLook {
     bool pushed = false;  // held down or latched
     bool hot = false;     // flat, with the pointer over it
     bool latched = false; // filled with the checkerboard
-    bool filled = true;   // not a transparent flat button
+    bool filled = true;   // not flat: a flat button lets its parent show
     auto operator<=>(const FaceLook&) const = default;
 };
 
@@ -80,16 +73,16 @@ void DrawFace(QPainter& painter, const FaceLook& look)
         painter.fillRect(face, ToQColor(clBtnFace));
     if (!look.flat) {
         if (look.pushed) {
-            DrawEdges(painter, face, cl3DDkShadow, clBtnHighlight);
-            DrawEdges(painter, face.adjusted(1, 1, -1, -1), clBtnShadow, cl3DLight);
+            DrawFrame(painter, face, cl3DDkShadow, clBtnHighlight);
+            DrawFrame(painter, face.adjusted(1, 1, -1, -1), clBtnShadow, cl3DLight);
         } else {
-            DrawEdges(painter, face, clBtnHighlight, cl3DDkShadow);
-            DrawEdges(painter, face.adjusted(1, 1, -1, -1), cl3DLight, clBtnShadow);
+            DrawFrame(painter, face, clBtnHighlight, cl3DDkShadow);
+            DrawFrame(painter, face.adjusted(1, 1, -1, -1), cl3DLight, clBtnShadow);
         }
     } else if (look.pushed) {
-        DrawEdges(painter, face, clBtnShadow, clBtnHighlight);
+        DrawFrame(painter, face, clBtnShadow, clBtnHighlight);
     } else if (look.hot) {
-        DrawEdges(painter, face, clBtnHighlight, clBtnShadow);
+        DrawFrame(painter, face, clBtnHighlight, clBtnShadow);
     }
     const int frame = look.flat ? 1 : 2;
     if (look.latched)
@@ -112,12 +105,78 @@ const QImage& CachedFace(const FaceLook& look)
     return faces.emplace(look, std::move(image)).first->second;
 }
 
+TSpeedButton::TNameHook& NameHook()
+{
+    static TSpeedButton::TNameHook hook;
+    return hook;
+}
+
+// Only the left button holds the mouse to the widget it went down on. A
+// right or middle release that Qt gives to the widget where the button went
+// down goes on to the speed button under the pointer instead.
+class ReleaseRouter : public QObject {
+public:
+    static void Install()
+    {
+        static QPointer<ReleaseRouter> router;
+        if (router.isNull() && QCoreApplication::instance() != nullptr) {
+            router = new ReleaseRouter(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(router);
+        }
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || !receiver->isWidgetType())
+            return false;
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() != Qt::RightButton && release->button() != Qt::MiddleButton)
+            return false;
+        auto* from = static_cast<QWidget*>(receiver);
+        QWidget* window = from->window();
+        // Where it was let go in the window: its position on the screen may
+        // be out of date, if the window has moved since (held input is given
+        // back after the mine sweep's shake).
+        const QPoint in_window = from->mapTo(window, release->position().toPoint());
+        QWidget* target = window->childAt(in_window);
+        if (target == nullptr || target == from || dynamic_cast<TSpeedButton*>(target) == nullptr)
+            return false;
+        if (target->isEnabled()) {
+            QMouseEvent moved(QEvent::MouseButtonRelease, target->mapFrom(window, QPointF(in_window)),
+                              release->scenePosition(), release->globalPosition(), release->button(),
+                              release->buttons(), release->modifiers());
+            QCoreApplication::sendEvent(target, &moved);
+        }
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+};
+
 }  // namespace
 
 TSpeedButton::TSpeedButton(TComponent* owner) : TWidgetControl<QWidget>(owner)
 {
     resize(23, 22);
     setFocusPolicy(Qt::NoFocus);
+    ReleaseRouter::Install();
+}
+
+void TSpeedButton::SetAccessibleNameHook(TNameHook hook)
+{
+    NameHook() = std::move(hook);
+}
+
+String TSpeedButton::AccessibleText() const
+{
+    if (const TNameHook& hook = NameHook()) {
+        String name = hook(*this);
+        if (!name.isEmpty())
+            return name;
+    }
+    const String own = accessibleName();
+    return own.isEmpty() ? caption_ : own;
 }
 
 TSpeedButton::~TSpeedButton()
@@ -192,12 +251,6 @@ void TSpeedButton::SetFlat(bool flat)
     if (flat_ == flat)
         return;
     flat_ = flat;
-    update();
-}
-
-void TSpeedButton::SetTransparent(bool transparent)
-{
-    transparent_ = transparent;
     update();
 }
 
@@ -278,7 +331,7 @@ void TSpeedButton::paintEvent(QPaintEvent*)
     // nothing of it.
     look.hot = flat_ && hot_ && isEnabled();
     look.latched = down_ && !look.hot;
-    look.filled = !flat_ || !transparent_;
+    look.filled = !flat_;
     painter.drawImage(QPoint(0, 0), CachedFace(look));
 
     const Placement placement = ContentPlacement();
@@ -329,7 +382,7 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
         dragging_ = false;
         held_ = false;
         update();
-        Application->Call([&] {
+        CallHandler([&] {
             if (OnMouseUp)
                 OnMouseUp(this, TMouseButton::mbLeft, ShiftOf(*event), pos.x(), pos.y());
             if (!over)
@@ -344,9 +397,9 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
         event->button() == Qt::RightButton ? TMouseButton::mbRight : TMouseButton::mbMiddle;
     if (event->button() != Qt::RightButton && event->button() != Qt::MiddleButton)
         return;
-    // Its form hands these releases to the button they are let go over.
+    // A release that began on another button has been handed on to this one.
     if (over && OnMouseUp)
-        Application->Call([&] { OnMouseUp(this, button, ShiftOf(*event), pos.x(), pos.y()); });
+        CallHandler([&] { OnMouseUp(this, button, ShiftOf(*event), pos.x(), pos.y()); });
 }
 
 void TSpeedButton::enterEvent(QEnterEvent*)

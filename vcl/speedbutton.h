@@ -7,7 +7,9 @@
 // - releasing the left button runs OnMouseUp first; then, if the pointer is
 //   still over the button, it latches (when it has a group index) and OnClick
 //   runs; a release elsewhere does nothing more;
-// - releasing the right or middle button over it runs only OnMouseUp;
+// - releasing the right or middle button runs only OnMouseUp, on the button
+//   it is let go over, wherever it went down: only the left button holds the
+//   mouse to the button it went down on;
 // - a double click counts as two clicks.
 //
 // `Down` latches only with a group index other than 0, and comes up again only
@@ -17,6 +19,7 @@
 #include "vcl/control.h"
 #include "vcl/graphics.h"
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -39,8 +42,9 @@ public:
     bool Flat() const { return flat_; }
     void SetFlat(bool flat);
 
-    bool Transparent() const { return transparent_; }
-    void SetTransparent(bool transparent);
+    // A flat button is transparent: where it draws no edge, its parent
+    // shows through.
+    bool Transparent() const { return true; }
 
     String Caption() const { return caption_; }
     void SetCaption(const String& caption);
@@ -71,6 +75,14 @@ public:
     // Whether the left button holds it pushed in at the moment.
     bool Held() const { return held_; }
 
+    // What assistive technology calls a speed button. A program may give its
+    // buttons names of its own through the hook; where it has none, or
+    // answers with an empty text, the name is the accessible name, else the
+    // caption.
+    using TNameHook = std::function<String(const TSpeedButton&)>;
+    static void SetAccessibleNameHook(TNameHook hook);
+    String AccessibleText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -98,7 +110,6 @@ private:
     int group_index_ = 0;
     bool allow_all_up_ = false;
     bool flat_ = false;
-    bool transparent_ = true;
     String caption_;
     TBitmap glyph_;
     int num_glyphs_ = 1;

@@ -1,6 +1,6 @@
 #include "vcl/timer.h"
 
-#include "vcl/application.h"
+#include "vcl/guard.h"
 
 namespace vcl {
 
@@ -9,7 +9,7 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner)
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (OnTimer)
-            Application->Call([this] { OnTimer(this); });
+            CallHandler([this] { OnTimer(this); });
     });
     Update();
 }

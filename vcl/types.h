@@ -16,6 +16,9 @@ namespace vcl {
 
 using String = QString;
 
+// A number in decimal digits, with a minus sign when below zero.
+inline String IntToStr(int value) { return String::number(value); }
+
 // Everything that can be the sender of an event.
 class TObject {
 public:
@@ -61,7 +64,6 @@ private:
     unsigned flags_ = 0;
 };
 
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 enum class TCursor { crDefault, crHandPoint };
 

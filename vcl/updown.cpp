@@ -2,7 +2,6 @@
 
 #include "vcl/edit.h"
 #include "vcl/graphics.h"
-#include "vcl/panel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -141,7 +140,7 @@ void TUpDown::changeEvent(QEvent* event)
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == associate_ && arrow_keys_ && event->type() == QEvent::KeyPress) {
+    if (watched == associate_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
             Step(key->key() == Qt::Key_Up ? +1 : -1);

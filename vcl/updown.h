@@ -39,9 +39,6 @@ public:
     void SetMax(std::int16_t max) { max_ = max; }
     int Increment() const { return increment_; }
     void SetIncrement(int increment) { increment_ = increment; }
-    bool Wrap() const { return false; }
-    bool ArrowKeys() const { return arrow_keys_; }
-    void SetArrowKeys(bool on) { arrow_keys_ = on; }
 
     std::int16_t Position();
     void SetPosition(int position);
@@ -73,7 +70,6 @@ private:
     std::int16_t min_ = 0;
     std::int16_t max_ = 100;
     int increment_ = 1;
-    bool arrow_keys_ = true;
     std::int16_t position_ = 0;
 
     int pressed_arrow_ = 0;  // the arrow the left button holds, or 0

@@ -1,6 +1,4 @@
-#include "app/form1.h"
-
-#include "app/cell_names.h"
+#include "game/form1.h"
 
 using namespace vcl;
 
@@ -22,8 +20,9 @@ void SetFont(TControl& control, int pixels, unsigned style = 0)
 
 TForm1::TForm1(TComponent* owner) : TForm(owner)
 {
-    SetCaption(QStringLiteral("Durgonda"));
-    move(185, 104);
+    SetCaption("Durgonda");
+    SetLeft(185);
+    SetTop(104);
     SetBorderIcons(biSystemMenu | biMinimize);
     SetColor(clBtnFace);
     SetTransparentColor(true);
@@ -33,7 +32,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
     PnTt = new TPanel(this);
     PnTt->SetParent(this);
     PnTt->SetBounds(90, 0, 223, 57);
-    PnTt->SetCaption(QStringLiteral(u"Vigyázat! Elaknásított terület!"));
+    PnTt->SetCaption("Vigyázat! Elaknásított terület!");
     SetFont(*PnTt, 16);
     PnTt->SetCursor(TCursor::crHandPoint);
     PnTt->SetBevelOuter(TBevelCut::bvLowered);
@@ -46,7 +45,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
     BtUj = new TButton(this);
     BtUj->SetParent(Panel1);
     BtUj->SetBounds(0, 1, 89, 57);
-    BtUj->SetCaption(QStringLiteral(u"Új játék"));
+    BtUj->SetCaption("Új játék");
     SetFont(*BtUj, 21, fsBold);
     BtUj->SetDefault(true);
     BtUj->OnClick = {this, &TForm1::BtUjClick};
@@ -95,7 +94,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
     CbLapos = new TCheckBox(this);
     CbLapos->SetParent(Panel1);
     CbLapos->SetBounds(8, 236, 78, 25);
-    CbLapos->SetCaption(QStringLiteral(u"Mező"));
+    CbLapos->SetCaption("Mező");
     SetFont(*CbLapos, 16, fsBold);
 
     const auto make_holder = [this](int left, const char* picture) {
@@ -103,7 +102,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
         holder->SetVisible(false);
         holder->SetParent(this);
         holder->SetBounds(left, 64, 23, 22);
-        holder->SetGlyph(TBitmap::FromResource(QString::fromLatin1(picture)));
+        holder->SetGlyph(TBitmap::FromResource(picture));
         return holder;
     };
     SbBomb = make_holder(96, ":/res/bomb.bmp");
@@ -120,19 +119,19 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
 
     // Tab goes round the button, the two edits and the check box; the
     // panels, the up-downs and the cells take no focus.
-    setTabOrder(BtUj, EdVsz);
-    setTabOrder(EdVsz, EdFugg);
-    setTabOrder(EdFugg, CbLapos);
-    BtUj->setFocus(Qt::OtherFocusReason);
+    BtUj->SetTabOrder(0);
+    EdVsz->SetTabOrder(1);
+    EdFugg->SetTabOrder(2);
+    CbLapos->SetTabOrder(3);
+    SetActiveControl(BtUj);
 
     // Names for assistive technology where a control shows no text of its own.
-    Panel1->setAccessibleName(QStringLiteral(u"Beállítások"));
-    EdVsz->setAccessibleName(QStringLiteral(u"Oszlopok"));
-    UdVsz->setAccessibleName(QStringLiteral(u"Oszlopok"));
-    EdFugg->setAccessibleName(QStringLiteral(u"Sorok"));
-    UdFugg->setAccessibleName(QStringLiteral(u"Sorok"));
-    Gauge1->setAccessibleName(QStringLiteral(u"Hátralévő idő"));
-    InstallCellNames();
+    Panel1->SetAccessibleName("Beállítások");
+    EdVsz->SetAccessibleName("Oszlopok");
+    UdVsz->SetAccessibleName("Oszlopok");
+    EdFugg->SetAccessibleName("Sorok");
+    UdFugg->SetAccessibleName("Sorok");
+    Gauge1->SetAccessibleName("Hátralévő idő");
 
     SetAutoSize(true);
     FormCreate(this);

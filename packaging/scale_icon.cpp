@@ -1,6 +1,6 @@
-// make_icons: the application icon in the sizes a desktop asks for.
+// scale_icon: the application icon in the sizes a desktop asks for.
 //
-//   make_icons PICTURE.bmp OUTDIR SIZE...
+//   scale_icon PICTURE.bmp OUTDIR SIZE...
 //
 // Writes OUTDIR/SIZExSIZE/durgonda.png for each SIZE. Every pixel of a
 // picture is the pixel of the source nearest to its centre, so the 32 x 32
@@ -38,12 +38,12 @@ QImage Scaled(const QImage& source, int size)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fputs("usage: make_icons PICTURE.bmp OUTDIR SIZE...\n", stderr);
+        std::fputs("usage: scale_icon PICTURE.bmp OUTDIR SIZE...\n", stderr);
         return 2;
     }
     QImage source(QString::fromLocal8Bit(argv[1]));
     if (source.isNull()) {
-        std::fprintf(stderr, "make_icons: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "scale_icon: cannot read %s\n", argv[1]);
         return 1;
     }
     source = source.convertToFormat(QImage::Format_RGB32);
@@ -51,13 +51,13 @@ int main(int argc, char** argv)
     for (int i = 3; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         if (size < 1 || size > 1024) {
-            std::fprintf(stderr, "make_icons: bad size %s\n", argv[i]);
+            std::fprintf(stderr, "scale_icon: bad size %s\n", argv[i]);
             return 2;
         }
         const QString folder = QStringLiteral("%1x%1").arg(size);
         const QString file = out.filePath(folder + QStringLiteral("/durgonda.png"));
         if (!out.mkpath(folder) || !Scaled(source, size).save(file, "PNG")) {
-            std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(file));
+            std::fprintf(stderr, "scale_icon: cannot write %s\n", qPrintable(file));
             return 1;
         }
     }

@@ -1,16 +1,12 @@
 #!/usr/bin/env python3
 """Writes the application icon of Durgonda from the pixel grid below.
 
-Outputs, both 32 x 32 pixels, 4 bits a pixel, in the 16-colour palette of the
-cell pictures:
+Output: res/durgonda.bmp, 32 x 32 pixels, 4 bits a pixel, in the 16-colour
+palette of the cell pictures, a plain BMP that the game reads without any
+image plugin. Its see-through pixels are purple, the colour of the bottom-left
+pixel, like in the cell pictures.
 
-  res/durgonda.ico  a Windows icon with one image: BITMAPINFOHEADER of doubled
-                    height, 16-entry palette, 4-bit colour rows, 1-bit AND mask;
-  res/durgonda.bmp  the same picture as a plain BMP, which Qt reads without any
-                    plugin. Its see-through pixels are purple, the colour of the
-                    bottom-left pixel, like in the cell pictures.
-
-Usage: tools/make_icon.py [--preview out.png]   (run from the project root)
+Usage: tools/draw_icon.py [--preview out.png]   (run from the project root)
 """
 
 import argparse
@@ -84,18 +80,6 @@ def colour_rows(see_through_index):
     return b"".join(rows)
 
 
-def mask_rows():
-    """1-bit AND mask, bottom row first, 1 = see-through, rows padded to 4 bytes."""
-    rows = []
-    for row in reversed(ICON):
-        bits = 0
-        for c in row:
-            bits = bits << 1 | (c == ".")
-        line = bits.to_bytes(SIZE // 8, "big")
-        rows.append(line + bytes(-len(line) % 4))
-    return b"".join(rows)
-
-
 def palette_bytes():
     return b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
 
@@ -103,14 +87,6 @@ def palette_bytes():
 def info_header(height, image_size, resolution, colours_used):
     return struct.pack("<IiiHHIIiiII", 40, SIZE, height, 1, 4, 0, image_size,
                        resolution, resolution, colours_used, 0)
-
-
-def ico_file():
-    image = (info_header(2 * SIZE, SIZE * SIZE // 2 + SIZE * 4, 0, 0)
-             + palette_bytes() + colour_rows(0) + mask_rows())
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
-    return directory + entry + image
 
 
 def bmp_file():
@@ -145,7 +121,6 @@ def main():
     args = parser.parse_args()
     check_grid()
     out = Path(args.out)
-    (out / "durgonda.ico").write_bytes(ico_file())
     (out / "durgonda.bmp").write_bytes(bmp_file())
     if args.preview:
         preview_png(args.preview)

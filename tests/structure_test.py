@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""The house's floors, read from the #include lines of the sources.
+
+- vcl/ is the platform: it includes nothing from game/ or app/, and its ground
+  floor (types, guard, clock, random, graphics, control, inputqueue) nothing
+  from the floors above it;
+- game/ includes only vcl/ and itself; app/ is the entry point, and nothing
+  includes it;
+- Qt's headers are included only in vcl/ and in the tests, benchmarks and
+  tools;
+- no two modules (a header and its source) of one folder include each other,
+  however far round.
+
+Usage: structure_test.py PROJECT_ROOT. Prints every breach; exit status 1 if
+there is one.
+"""
+
+import re
+import sys
+from pathlib import Path
+
+GROUND = {"types", "guard", "clock", "random", "graphics", "control", "inputqueue"}
+QT_ALLOWED = {"vcl", "tests", "bench", "tools", "packaging"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
+
+
+def sources(root):
+    for folder in ("vcl", "game", "app", "tests", "bench", "tools", "packaging"):
+        for path in sorted((root / folder).rglob("*")):
+            if path.suffix in (".h", ".cpp"):
+                yield path
+
+
+def is_qt(header):
+    return header.startswith("Q") or header.startswith("qt") or header.startswith("Qt")
+
+
+def main():
+    root = Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    breaches = []
+    graph = {}  # "folder/stem" -> set of "folder/stem"
+    for path in sources(root):
+        rel = path.relative_to(root)
+        folder = rel.parts[0]
+        module = f"{folder}/{path.stem}"
+        for kind, header in INCLUDE.findall(path.read_text(encoding="utf-8")):
+            if kind == "<":
+                if is_qt(header) and folder not in QT_ALLOWED:
+                    breaches.append(f"{rel}: includes the Qt header <{header}>")
+                continue
+            target_folder = header.split("/")[0]
+            target = f"{target_folder}/{Path(header).stem}"
+            if target_folder == "app":
+                breaches.append(f"{rel}: includes {header}, from the entry point")
+            if folder == "vcl" and target_folder != "vcl":
+                breaches.append(f"{rel}: the platform includes {header}")
+            if folder == "game" and target_folder not in ("vcl", "game"):
+                breaches.append(f"{rel}: the form unit includes {header}")
+            if folder == "vcl" and path.stem in GROUND and target_folder == "vcl" and Path(header).stem not in GROUND:
+                breaches.append(f"{rel}: the ground floor includes {header}")
+            if target != module and target_folder == folder:
+                graph.setdefault(module, set()).add(target)
+
+    # Circles among the modules of a folder, found by depth-first search.
+    state = {}
+    stack = []
+
+    def visit(node):
+        state[node] = "open"
+        stack.append(node)
+        for nxt in sorted(graph.get(node, ())):
+            if state.get(nxt) == "open":
+                circle = stack[stack.index(nxt):] + [nxt]
+                breaches.append("circle: " + " -> ".join(circle))
+            elif nxt not in state:
+                visit(nxt)
+        stack.pop()
+        state[node] = "done"
+
+    for node in sorted(graph):
+        if node not in state:
+            visit(node)
+
+    for breach in breaches:
+        print(breach)
+    checked = sum(1 for _ in sources(root))
+    print(f"{checked} files checked, {len(breaches)} breaches")
+    return 1 if breaches else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
