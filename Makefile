@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run    install what is missing, build, start the game
 # make test   install what is missing, build, run every test through CTest
 # make test-sanitize  every test again, built with AddressSanitizer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Durgonda: the application, its icon, how its cells read to a screen
 // reader, and the main window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of New game, the flood fill, the mine sweep and the gauge, on the
 // largest board, measured on the real window on Qt's offscreen platform.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown: one step of the gauge a tick; once it is empty the board
 // freezes and the gauge blinks until New game.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Markers: the right button puts the marker on a covered cell or takes
 // whatever picture it has off again.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mine hit: every mine is shown, every wrong marker crossed out, row by
 // row while the window shakes; then the board freezes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New game: size the board from the selectors, grow the cell table, reset
 // every cell and draw new mines.
 

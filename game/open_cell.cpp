@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening cells: a left click on a covered safe cell shows the number of
 // mines around it, or opens its whole empty neighbourhood by itself.
 

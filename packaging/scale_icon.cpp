@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scale_icon: the application icon in the sizes a desktop asks for.
 //
 //   scale_icon PICTURE.bmp OUTDIR SIZE...

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Plays the real game on an X screen, for the pictures in docs/.
 
 It reads the board from pictures of the window (xwin shot) and clicks through

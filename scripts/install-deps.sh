@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages needed to build, test, run headless and
 # benchmark the game. Does nothing (and calls no apt-get) when all of them are
 # already there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the game on a private virtual X screen, saves a picture of its window
 # and closes it again: what `make run` does on a machine without a display.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the real game for docs/, taken on a private virtual X screen:
 #
 #   docs/start.png      the window at start

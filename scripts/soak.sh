@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak test: the real game on a private virtual X screen under random mouse
 # and key input for MINUTES minutes. It must stay alive, keep its window, and
 # not grow: its resident memory (VmRSS) is sampled at the end of every

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the game against a bare Qt 6 window, with the shared start-up
 # benchmark (startup.sh and its floors), which lives outside this repository.
 #

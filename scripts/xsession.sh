@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the scripts that drive the game on a private virtual X screen
 # (scripts/run-headless.sh, tests/e2e/). Needs Xvfb, xdotool.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: its title, the error box, and handlers that fail.
 
 #include "tests/fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board: the cell table, the cells' geometry, and what New game does to
 // them.
 

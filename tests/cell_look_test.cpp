@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a cell draws its picture and its number, up, latched, flat, frozen,
 // and on a screen that doubles every pixel.
 

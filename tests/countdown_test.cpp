@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown and the pie gauge.
 
 #include "tests/fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mine hit: every mine and every wrong marker shown row by row while
 // the window shakes, then the board freezes.
 

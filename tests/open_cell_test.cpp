@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening cells: numbers, the flood fill, the win and the countdown's start.
 
 #include "tests/fixture.h"

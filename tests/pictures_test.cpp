@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three cell pictures and the application icon: the files embedded in
 // the program, byte for byte, and the pictures the hidden holder buttons get
 // from them.

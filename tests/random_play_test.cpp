@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random play: the real window, driven offscreen through mouse and key input
 // as the window system delivers it, next to the reference model of
 // tests/model/, compared after every event.

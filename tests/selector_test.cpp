@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size selectors: what the game reads from them, and their arrows and
 // keys.
 

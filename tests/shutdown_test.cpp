@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window at any moment: during the win message, the mine sweep
 // or the countdown.
 

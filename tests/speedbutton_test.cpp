@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The latching speed button under the mouse.
 
 #include "vcl/form.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The house's floors, read from the #include lines of the sources.
 
 - vcl/ is the platform: it includes nothing from game/ or app/, and its ground

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its layout at start, how it fits the board, and the keys.
 
 #include "tests/fixture.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the application icon of Durgonda from the pixel grid below.
 
 Output: res/durgonda.bmp, 32 x 32 pixels, 4 bits a pixel, in the 16-colour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // xwin: two small things done to a top-level X11 window, for scripts that
 // drive the game on a virtual screen.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A one-line text edit in a sunken 2-pixel frame. A read-only edit still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // icon_check: checks the installed application icons against the picture
 // they are made from.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing: `cmake --install` into a scratch prefix and the Debian package
 # unpacked into a scratch root must hold the same files, the icons must be
 # the application icon enlarged pixel for pixel, and the packaged game must

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Validates the desktop entry or the AppStream metainfo with the freedesktop
 # tools, and checks the fields the desktop relies on.
 #

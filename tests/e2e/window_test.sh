@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end: the real game on its own virtual X screen, driven through the
 # X server as a player's keyboard would.
 #
