@@ -5,6 +5,7 @@
 #include "tests/fixture.h"
 
 #include <QTest>
+#include <QWindow>
 
 using namespace vcl;
 
@@ -110,4 +111,65 @@ TEST_F(FormTest, NoMarkersOnceTheTimeIsUp)
     ASSERT_FALSE(form->PnTt->Enabled());
     Click(0, 0, Qt::RightButton);
     EXPECT_FALSE(Marked(*Cell(0, 0)));
+}
+
+// Defects that the random play found, each as the shortest input that showed
+// it, on a 5 × 10 board without mines.
+
+namespace {
+
+class RightReleaseTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        ScriptDraws(std::vector<double>(50, 0.1));  // 5 × 10, no mine
+        form->UdVsz->SetPosition(5);
+        Show();
+        window = form->windowHandle();
+    }
+
+    QWindow* window = nullptr;
+};
+
+}  // namespace
+
+// Found by random play (seed 3): after New game, the right button clicked on
+// the gauge (at 51, 188 in the window) never returned, and the program died of
+// a stack overflow: the panel under the gauge handed the release back to the
+// gauge, which left it to the panel again. The middle button on the gauge and
+// the right button on the New game button or the check box went round the
+// same way. None of them changes anything.
+TEST_F(RightReleaseTest, RightClickOnTheGaugeChangesNothing)
+{
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(form->Gauge1->isVisible());
+    const std::size_t beeps_before = beeps.size();
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, QPoint(51, 188));
+    QTest::mouseClick(window, Qt::MiddleButton, Qt::NoModifier, QPoint(51, 188));
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, QPoint(44, 30));   // New game button
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, QPoint(20, 248));  // check box
+    EXPECT_EQ(beeps.size(), beeps_before);
+    EXPECT_EQ(form->Gauge1->Progress(), 150);
+    EXPECT_FALSE(form->CbLapos->Checked());
+    EXPECT_EQ(BoardProblems(*form), "");
+}
+
+// Found by random play (seed 36): the right button pressed on the settings
+// panel (at 40, 262) and let go over cell (6, 1) (at 123, 153) left the cell
+// without a marker. The release of the right button belongs to the cell where
+// it is let go, wherever the button went down.
+TEST_F(RightReleaseTest, RightButtonMarksTheCellWhereItIsLetGo)
+{
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(84, 30));  // New game
+    QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, QPoint(40, 262));
+    QTest::mouseMove(window, QPoint(123, 153));
+    QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, QPoint(123, 153));
+    EXPECT_TRUE(Cell(6, 1)->Glyph().Image() == form->SbJel->Glyph().Image()) << "cell (6, 1) has no marker";
+
+    // From the window's face between the two panels, too.
+    QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, QPoint(89, 100));
+    QTest::mouseMove(window, QPoint(101, 13));
+    QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, QPoint(101, 13));
+    EXPECT_TRUE(Cell(0, 0)->Glyph().Image() == form->SbJel->Glyph().Image()) << "cell (0, 0) has no marker";
 }

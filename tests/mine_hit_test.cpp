@@ -6,6 +6,9 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 using namespace vcl;
 
@@ -199,4 +202,97 @@ TEST_F(FormTest, TimerTicksStillRunDuringTheSweep)
     tick.stop();
     EXPECT_EQ(form->Gauge1->Progress(), before - 10);
     EXPECT_FALSE(form->Timer1->Enabled());
+}
+
+// Defects of input during the sweep that the random play found, each as the
+// shortest input that showed it.
+
+namespace {
+
+class InputDuringTheSweepTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        ScriptDraws(std::vector<double>(50, 0.1));  // 5 × 10, no mine
+        form->UdVsz->SetPosition(5);
+        Show();
+        window = form->windowHandle();
+    }
+
+    // New game on a 5 × 10 board with a mine at (9, 4), the window's top at
+    // 104; the mine clicked, and `input` given after that row of the sweep.
+    // Then pending input runs; New game in it gets a board without mines.
+    void HitTheMineAndAfterRow(int row, const std::function<void()>& input)
+    {
+        std::vector<double> draws(50, 0.1);
+        draws[49] = 0.9;
+        draws.insert(draws.end(), 50, 0.1);
+        ScriptDraws(draws);
+        QTest::keyClick(window, Qt::Key_Return);
+        form->SetTop(104);
+
+        QTimer during;
+        during.setInterval(0);
+        int rows_seen = 0;
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (!Application->InputHeld() || rows_seen++ != row)
+                return;
+            during.stop();
+            input();
+        });
+        during.start();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(92 + 4 * 22 + 11, 2 + 9 * 22 + 11));
+        during.stop();
+        QCoreApplication::processEvents();
+        ASSERT_GT(rows_seen, row);
+        ASSERT_EQ(form->Top(), 104);
+        // New game, the mine hit, and the New game during the sweep.
+        ASSERT_EQ(beeps.size(), 3u) << "the New game given during the sweep did not run";
+    }
+
+    QWindow* window = nullptr;
+};
+
+}  // namespace
+
+// Found by random play (seed 725): a right click given while the mine sweep
+// ran, after Return in the same sweep, marked the cell 4 pixels below the
+// pointer when it was given after an odd number of rows. Here: a 5 × 10
+// board with a mine at (9, 4), the window's top at 104, the mine clicked;
+// after the first row, with the window at 108: Return, then the right button
+// pressed and let go at (101, 21) in the window, over cell (0, 0), which
+// reaches down to 23. After the sweep the window is back at 104 and New game
+// lays out a board without mines; the release went by its screen position,
+// taken where the window was when it was given, to cell (1, 0).
+TEST_F(InputDuringTheSweepTest, RightClickDuringTheSweepMarksTheCellUnderThePointer)
+{
+    HitTheMineAndAfterRow(0, [&] {
+        ASSERT_EQ(form->Top(), 108);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, QPoint(101, 21));
+        QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, QPoint(101, 21));
+    });
+    EXPECT_FALSE(Cell(0, 0)->Glyph().Empty()) << "no marker on cell (0, 0), under the pointer";
+    EXPECT_TRUE(Cell(1, 0)->Glyph().Empty()) << "a marker on cell (1, 0), 4 pixels below the pointer";
+}
+
+// Found while narrowing the one above: a click whose press and release were
+// given back to back while the sweep ran (a quick click while the program is
+// busy) was lost. Here: the same board and mine; after the second row, with
+// the window where it ends: Return, then a left click at (101, 21), over cell
+// (0, 0), press and release before the program takes either. After the
+// sweep New game lays out a board without mines, and the click opens (0, 0)
+// and with it the whole board. The held release had lost the position it was
+// given with; right clicks and clicks on the New game button went the same
+// way.
+TEST_F(InputDuringTheSweepTest, ClickGivenAtOnceDuringTheSweepIsNotLost)
+{
+    HitTheMineAndAfterRow(1, [&] {
+        ASSERT_EQ(form->Top(), 104);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(101, 21));
+    });
+    EXPECT_EQ(Cell(0, 0)->Tag(), CellOpen) << "cell (0, 0), under the pointer, was not opened";
+    EXPECT_TRUE(Cell(0, 0)->Down());
 }
