@@ -135,7 +135,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
     Gauge1->SetAccessibleName("Hátralévő idő");
 
     SetAutoSize(true);
-    FormCreate(this);
+    OnCreate = {this, &TForm1::FormCreate};
+    DoCreate();
 }
 
 void TForm1::FormCreate(TObject*)

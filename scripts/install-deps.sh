@@ -9,12 +9,13 @@ packages=(
     # Building
     cmake make gcc g++ pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev
+    qt6-translations-l10n           # Qt's own texts in Hungarian, embedded
     libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev                      # tools/xwin
     # Running on a virtual X screen, driving and inspecting the window
     xvfb xauth xdotool x11-utils
     fontconfig fonts-dejavu-core
-    fonts-liberation2               # the face the window's layout is measured in
+    qt6-gtk-platformtheme           # a GTK desktop's theme, light or dark, for the look test
     # Measuring start-up: a session bus and the X extensions its helper uses
     dbus libxdamage-dev libxfixes-dev libxres-dev
     # Installing and packaging: the freedesktop validators, dpkg-shlibdeps

@@ -89,3 +89,15 @@ TEST(ApplicationIcon, IsTheProgramsOwn32x32Picture)
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);     // see-through corner
     EXPECT_EQ(qAlpha(image.pixel(16, 16)), 255);  // the picture itself
 }
+
+// OnCreate runs through the same guard as every other handler: its error
+// goes to the error box and the form is still made.
+TEST_F(FormTest, ErrorInOnCreateGoesToTheErrorBox)
+{
+    TForm other(nullptr);
+    other.OnCreate = [](TObject*) { throw std::runtime_error("Nincs mag"); };
+    other.DoCreate();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Nincs mag."));
+    EXPECT_TRUE(boxes[0].icon_error);
+}

@@ -28,7 +28,7 @@ QImage Render(TSpeedButton& cell, int scale = 1)
 // Checks that `picture`'s first 16 × 16 image stands at `origin` in `image`,
 // its see-through pixels showing whatever `behind` says lies under them.
 void ExpectPictureAt(const QImage& image, const TBitmap& picture, QPoint origin,
-                     const std::function<bool(QRgb)>& behind)
+                     const std::function<bool(QPoint, QRgb)>& behind)
 {
     const QRgb key = picture.TransparentColor();
     int drawn = 0, see_through = 0;
@@ -38,7 +38,7 @@ void ExpectPictureAt(const QImage& image, const TBitmap& picture, QPoint origin,
             const QRgb got = image.pixel(origin.x() + x, origin.y() + y);
             if (want == key) {
                 ++see_through;
-                EXPECT_TRUE(behind(got)) << "see-through pixel " << x << ", " << y << " drawn as " << std::hex << got;
+                EXPECT_TRUE(behind(origin + QPoint(x, y), got)) << "see-through pixel " << x << ", " << y << " drawn as " << std::hex << got;
             } else {
                 ++drawn;
                 EXPECT_EQ(got, want) << "pixel " << x << ", " << y;
@@ -49,14 +49,16 @@ void ExpectPictureAt(const QImage& image, const TBitmap& picture, QPoint origin,
     EXPECT_GT(see_through, 0);
 }
 
-bool IsFace(QRgb c)
+bool IsFace(QPoint, QRgb c)
 {
     return c == ToQColor(clBtnFace).rgb();
 }
 
-bool IsCheckerboard(QRgb c)
+// A latched face: the button face where x + y is even, the highlight where it
+// is odd.
+bool IsCheckerboard(QPoint p, QRgb c)
 {
-    return c == ToQColor(clBtnFace).rgb() || c == ToQColor(clBtnHighlight).rgb();
+    return c == ToQColor((p.x() + p.y()) % 2 == 0 ? clBtnFace : clBtnHighlight).rgb();
 }
 
 }  // namespace
@@ -71,7 +73,7 @@ TEST_F(FormTest, MineOnACoveredCellStandsAt3x3WithItsPurpleSeeThrough)
     ExpectPictureAt(image, form->SbBomb->Glyph(), {3, 3}, IsFace);
     // The purple inside the outline too.
     for (const QPoint p : {QPoint(5, 12), QPoint(10, 13), QPoint(10, 14)})
-        EXPECT_TRUE(IsFace(image.pixel(QPoint(3, 3) + p))) << p.x() << ", " << p.y();
+        EXPECT_TRUE(IsFace(QPoint(3, 3) + p, image.pixel(QPoint(3, 3) + p))) << p.x() << ", " << p.y();
 }
 
 TEST_F(FormTest, ClickedMineIsLatchedAndItsPictureMovesTo4x4)
@@ -122,7 +124,7 @@ TEST_F(FormTest, FlatCellShowsThePanelThroughItsPicture)
     // Nothing drawn but the picture: the test's magenta shows around it.
     EXPECT_EQ(image.pixel(0, 0), QColor(Qt::magenta).rgb());
     EXPECT_EQ(image.pixel(21, 21), QColor(Qt::magenta).rgb());
-    ExpectPictureAt(image, form->SbJel->Glyph(), {3, 3}, [](QRgb c) { return c == QColor(Qt::magenta).rgb(); });
+    ExpectPictureAt(image, form->SbJel->Glyph(), {3, 3}, [](QPoint, QRgb c) { return c == QColor(Qt::magenta).rgb(); });
 }
 
 TEST_F(FormTest, NumberIsCentredInItsColour)

@@ -193,7 +193,16 @@ TEST_F(FormTest, GeneratorIsSeededWithMillisecondsSinceMidnightUtc)
         return tags;
     };
     const std::vector<int> first = tags_of_two_games();
-    EXPECT_EQ(RandSeed(), ((7u * 60 + 30) * 60 + 15) * 1000 + 250);
+    const std::uint32_t seed = ((7u * 60 + 30) * 60 + 15) * 1000 + 250;
+    EXPECT_EQ(RandSeed(), seed);
     EXPECT_EQ(first, tags_of_two_games());
     SetClockSource({});
+
+    // Only the start seeds: the second New game goes on with the draws after
+    // the first board's, one a cell in row order.
+    SetRandSeed(seed);
+    std::vector<int> drawn;
+    for (int cell = 0; cell < 2 * 10 * 10; ++cell)
+        drawn.push_back(Random() > MineChance ? CellMine : CellSafe);
+    EXPECT_EQ(first, drawn);
 }

@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QTranslator>
 #include <QWindow>
 
 #include <functional>
@@ -73,12 +75,22 @@ void TApplication::Initialize(int& argc, char** argv)
         app->setQuitOnLastWindowClosed(true);
         owns_platform_ = true;
     }
-    // The same look on every desktop, and a face of similar widths where
-    // the layout's font is missing.
+    // The same look on every desktop, whatever its style, palette or theme.
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+    QApplication::setPalette(SchemePalette());
+    // The face that stands in for MS Sans Serif, with its widths, comes with
+    // the program.
+    for (const char* face : {":/vcl/fonts/DurgondaSans-Regular.ttf", ":/vcl/fonts/DurgondaSans-Bold.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Durgonda Sans")});
     InstallAccessibleControls();
+    // Qt's own texts (an edit's menu, a box's buttons) in the program's
+    // language, whatever the locale says.
+    auto* qt_texts = new QTranslator(QCoreApplication::instance());
+    if (qt_texts->load(QStringLiteral(":/vcl/qtbase.qm")))
+        QCoreApplication::installTranslator(qt_texts);
+    else
+        delete qt_texts;
     String path = QCoreApplication::applicationFilePath();
     if (path.isEmpty() && argc > 0)
         path = QFile::decodeName(argv[0]);
@@ -164,6 +176,8 @@ void TApplication::ShowBox(const TMessageBoxRequest& request)
     QWidget* owner = MainForm() != nullptr && MainForm()->isVisible() ? MainForm() : QApplication::activeWindow();
     QMessageBox box(request.icon_error ? QMessageBox::Critical : QMessageBox::NoIcon, request.caption,
                     request.text, QMessageBox::Ok, owner);
+    // The text is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

@@ -2,6 +2,7 @@
 #include "vcl/form.h"
 
 #include "vcl/graphics.h"
+#include "vcl/guard.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -36,6 +37,12 @@ void TForm::SetBorderIcons(unsigned icons)
     setWindowFlags(flags);
     if (shown)
         show();
+}
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        CallHandler([this] { OnCreate(this); });
 }
 
 void TForm::SetActiveControl(TControl* control)

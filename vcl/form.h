@@ -42,6 +42,11 @@ public:
     // The control that has the focus when the window becomes active.
     void SetActiveControl(TControl* control);
 
+    // Runs once the form and its controls are made, through the handler
+    // guard: DoCreate calls it.
+    TNotifyEvent OnCreate;
+    void DoCreate();
+
     // Shows the window and fits it to its controls. Closing the last window
     // ends the message loop.
     void Show();

@@ -16,6 +16,8 @@ TColor ColorToRGB(TColor color)
     if ((color & clSystemColor) == 0)
         return color & 0xFFFFFF;
     switch (color) {
+    case clHighlight: return 0xD77800;
+    case clHighlightText: return 0xFFFFFF;
     case clWindow: return 0xFFFFFF;
     case clWindowText: return 0x000000;
     case clBtnFace: return 0xF0F0F0;
@@ -56,6 +58,37 @@ QRect DrawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width)
         rect.adjust(1, 1, -1, -1);
     }
     return rect;
+}
+
+QPalette SchemePalette()
+{
+    QPalette palette;
+    const auto set = [&palette](QPalette::ColorRole role, TColor color, TColor disabled) {
+        palette.setColor(QPalette::Active, role, ToQColor(color));
+        palette.setColor(QPalette::Inactive, role, ToQColor(color));
+        palette.setColor(QPalette::Disabled, role, ToQColor(disabled));
+    };
+    set(QPalette::Window, clBtnFace, clBtnFace);
+    set(QPalette::WindowText, clWindowText, clGrayText);
+    set(QPalette::Base, clWindow, clBtnFace);
+    set(QPalette::AlternateBase, clBtnFace, clBtnFace);
+    set(QPalette::ToolTipBase, clWindow, clWindow);
+    set(QPalette::ToolTipText, clWindowText, clWindowText);
+    set(QPalette::PlaceholderText, clGrayText, clGrayText);
+    set(QPalette::Text, clWindowText, clGrayText);
+    set(QPalette::Button, clBtnFace, clBtnFace);
+    set(QPalette::ButtonText, clBtnText, clGrayText);
+    set(QPalette::BrightText, clWhite, clWhite);
+    set(QPalette::Light, clBtnHighlight, clBtnHighlight);
+    set(QPalette::Midlight, cl3DLight, cl3DLight);
+    set(QPalette::Mid, clBtnShadow, clBtnShadow);
+    set(QPalette::Dark, clBtnShadow, clBtnShadow);
+    set(QPalette::Shadow, cl3DDkShadow, cl3DDkShadow);
+    set(QPalette::Highlight, clHighlight, clBtnShadow);
+    set(QPalette::HighlightedText, clHighlightText, clHighlightText);
+    set(QPalette::Link, clHighlight, clHighlight);
+    set(QPalette::LinkVisited, clHighlight, clHighlight);
+    return palette;
 }
 
 TBitmap::TBitmap(QImage image) : image_(std::move(image)) {}

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QRect>
 
 class QPainter;
@@ -14,6 +15,11 @@ class QPainter;
 namespace vcl {
 
 QColor ToQColor(TColor color);
+
+// Every role of Qt's palette in the fixed scheme, so that what Qt's style
+// draws (buttons, check boxes, edits, boxes) looks the same on every desktop,
+// light or dark.
+QPalette SchemePalette();
 
 // One ring of edges just inside `rect`: top and left in one colour, bottom
 // and right in another.

@@ -28,7 +28,7 @@ void CallHandler(F&& handler) noexcept
     } catch (const std::exception& e) {
         ShowError(String::fromUtf8(e.what()));
     } catch (...) {
-        ShowError(String::fromUtf8("Unknown error"));
+        ShowError(String::fromUtf8("Ismeretlen hiba"));
     }
 }
 
