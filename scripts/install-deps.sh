@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages needed to build, test, run headless and
-# benchmark the game. Does nothing (and calls no apt-get) when all of them are
-# already there.
+# Installs the Debian packages needed to build, test, run headless, package
+# and benchmark the game. Does nothing (and calls no apt-get) when all of
+# them are already there.
 set -euo pipefail
 
 packages=(
@@ -17,8 +17,12 @@ packages=(
     fonts-liberation2               # the face the window's layout is measured in
     # Measuring start-up: a session bus and the X extensions its helper uses
     dbus libxdamage-dev libxfixes-dev libxres-dev
-    # Installing and packaging: the freedesktop validators, dpkg-shlibdeps
-    desktop-file-utils appstream dpkg-dev
+    # The icons, rendered from their drawings at build time; the icon theme's
+    # own list of sizes, which the installed icons are checked against
+    librsvg2-bin hicolor-icon-theme
+    # Installing and packaging: the freedesktop validators, the manual page
+    # viewer, dpkg-shlibdeps
+    desktop-file-utils appstream man-db dpkg-dev
     # Screenshots for docs/: reading the board from the window's picture
     python3
 )
