@@ -7,7 +7,7 @@
 #             bare Qt 6 window (needs ../shared/tools/startup; skipped without)
 # make build  configure and build (Release) into build/
 # make clean  remove build/
-# make package      the Debian package, build/durgonda_*.deb
+# make package      the Debian package, build/durgonda_1.0-1_amd64.deb
 # make screenshots  pictures of the real game into docs/
 # make soak MINUTES=3  the game under random input for that long (not in CI)
 
@@ -61,8 +61,10 @@ bench-startup: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
-package: build
-	cd $(BUILD) && cpack -G DEB
+# Built by dpkg-buildpackage from debian/, on a copy of the tree in
+# $(BUILD)/package/; the .deb files land in $(BUILD)/.
+package: deps
+	bash scripts/build-package.sh . $(BUILD)
 
 screenshots: build
 	bash scripts/screenshots.sh $(BUILD)

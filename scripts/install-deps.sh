@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages needed to build, test, run headless and
-# benchmark the game. Does nothing (and calls no apt-get) when all of them are
-# already there.
+# Installs the Debian packages needed to build, test, run headless, package
+# and benchmark the game; every package that debian/control builds with is
+# among them (the packaging.builddeps test keeps it so). Does nothing (and
+# calls no apt-get) when all of them are already there.
 set -euo pipefail
 
 packages=(
@@ -18,8 +19,14 @@ packages=(
     qt6-gtk-platformtheme           # a GTK desktop's theme, light or dark, for the look test
     # Measuring start-up: a session bus and the X extensions its helper uses
     dbus libxdamage-dev libxfixes-dev libxres-dev
-    # Installing and packaging: the freedesktop validators, dpkg-shlibdeps
-    desktop-file-utils appstream dpkg-dev
+    # The icons, rendered from their drawings at build time; the icon theme's
+    # own list of sizes, which the installed icons are checked against
+    librsvg2-bin hicolor-icon-theme
+    # Installing and packaging: the freedesktop validators, the manual page
+    # viewer, and what debian/ needs (dpkg-buildpackage always requires
+    # build-essential); the package is checked with lintian
+    desktop-file-utils appstream man-db
+    build-essential dpkg-dev debhelper lintian
     # Screenshots for docs/: reading the board from the window's picture
     python3
 )

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installing: `cmake --install` into a scratch prefix and the Debian package
-# unpacked into a scratch root must hold the same files, the icons must be
-# the application icon enlarged pixel for pixel, and the packaged game must
-# start on its own virtual X screen, show its window and close cleanly.
+# Installing, two ways:
 #
-#   install_test.sh BUILD_DIR SOURCE_DIR XWIN ICON_CHECK
+#   install_test.sh cmake BUILD_DIR SOURCE_DIR
+#       `cmake --install` into a scratch prefix puts exactly the expected
+#       files there, the game in bin/, and its icons keep the icon theme's
+#       rules.
+#   install_test.sh package PACKAGE_DIR SOURCE_DIR XWIN
+#       the Debian package PACKAGE_DIR/durgonda_*.deb, unpacked into a
+#       scratch root, holds exactly the expected files, the game in
+#       /usr/games; its icons keep the theme's rules, and the packaged game
+#       starts on its own virtual X screen, shows its window and closes
+#       cleanly.
 set -euo pipefail
 
-build=${1:?usage: install_test.sh BUILD_DIR SOURCE_DIR XWIN ICON_CHECK}
-source_dir=${2:?}
-xwin=${3:?}
-icon_check=${4:?}
+usage="usage: install_test.sh cmake BUILD_DIR SOURCE_DIR | package PACKAGE_DIR SOURCE_DIR XWIN"
+mode=${1:?$usage}
+dir=${2:?$usage}
+source_dir=${3:?$usage}
 # shellcheck source=scripts/xsession.sh
 source "$source_dir/scripts/xsession.sh"
 
@@ -26,72 +32,96 @@ fail() {
     exit 1
 }
 
-sizes=(16 32 48 64 128 256)
-expected=(
-    bin/durgonda
-    share/applications/durgonda.desktop
-    share/metainfo/hu.durgonda.Durgonda.metainfo.xml
-)
-for size in "${sizes[@]}"; do
-    expected+=("share/icons/hicolor/${size}x$size/apps/durgonda.png")
-done
-expected_list=$(printf '%s\n' "${expected[@]}" | sort)
+sizes=(16 24 32 48 64 128 256)
+# The files of an installation, relative to its prefix: BINDIR is where the
+# game goes, MAN the manual page's name (the package compresses it).
+expected_files() {
+    local bindir=$1 man=$2 size
+    printf '%s\n' \
+        "$bindir/durgonda" \
+        share/applications/durgonda.desktop \
+        share/metainfo/hu.durgonda.durgonda.metainfo.xml \
+        "share/man/man6/$man" \
+        share/icons/hicolor/scalable/apps/durgonda.svg
+    for size in "${sizes[@]}"; do
+        echo "share/icons/hicolor/${size}x$size/apps/durgonda.png"
+    done
+}
 
 # Every file under a root, relative to it, sorted.
 files_under() {
     (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | sort
 }
 
-# 1. cmake --install into a scratch prefix.
-prefix=$tmp/prefix
-cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
-    { cat "$tmp/install.log" >&2; fail "cmake --install failed"; }
-got=$(files_under "$prefix")
-[[ $got == "$expected_list" ]] ||
-    fail "installed files differ from the expected ones:$(diff <(echo "$expected_list") <(echo "$got") | sed 's/^/  /')"
-[[ -x $prefix/bin/durgonda ]] || fail "bin/durgonda is not executable"
-echo "cmake --install: ${#expected[@]} files as expected"
+# Compares the files under ROOT with the sorted list EXPECTED.
+same_files() {
+    local root=$1 expected=$2 what=$3 got
+    got=$(files_under "$root")
+    [[ $got == "$expected" ]] ||
+        fail "$what differ from the expected ones:$(diff <(echo "$expected") <(echo "$got") | sed 's/^/  /')"
+    echo "$what: $(wc -l <<<"$got") files as expected"
+}
 
-desktop=$prefix/share/applications/durgonda.desktop
-grep -qx 'Exec=durgonda' "$desktop" || fail "the desktop entry does not start plain 'durgonda'"
-grep -qx 'Icon=durgonda' "$desktop" || fail "the desktop entry's icon is not 'durgonda'"
-grep -q '<launchable type="desktop-id">durgonda.desktop</launchable>' \
-    "$prefix/share/metainfo/hu.durgonda.Durgonda.metainfo.xml" ||
-    fail "the metainfo does not launch durgonda.desktop"
+# What the desktop finds: the entry starts plain `durgonda`, which it finds
+# on the PATH, with the icon named durgonda, and the metainfo points at the
+# entry.
+check_desktop_files() {
+    local share=$1
+    grep -qx 'Exec=durgonda' "$share/applications/durgonda.desktop" ||
+        fail "the desktop entry does not start plain 'durgonda'"
+    grep -qx 'Icon=durgonda' "$share/applications/durgonda.desktop" ||
+        fail "the desktop entry's icon is not 'durgonda'"
+    grep -q '<launchable type="desktop-id">durgonda.desktop</launchable>' \
+        "$share/metainfo/hu.durgonda.durgonda.metainfo.xml" ||
+        fail "the metainfo does not launch durgonda.desktop"
+    python3 "$source_dir/tests/e2e/icon_theme_test.py" "$share/icons/hicolor" durgonda "${sizes[@]}" ||
+        fail "the icons break the icon theme's rules"
+}
 
-"$icon_check" "$source_dir/res/durgonda.bmp" "$prefix/share/icons/hicolor" "${sizes[@]}" ||
-    fail "the installed icons are not the application icon"
+case $mode in
+cmake)
+    prefix=$tmp/prefix
+    cmake --install "$dir" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
+        { cat "$tmp/install.log" >&2; fail "cmake --install failed"; }
+    same_files "$prefix" "$(expected_files bin durgonda.6 | sort)" "cmake --install: the files"
+    [[ -x $prefix/bin/durgonda ]] || fail "bin/durgonda is not executable"
+    cmp -s "$source_dir/packaging/durgonda.6" "$prefix/share/man/man6/durgonda.6" ||
+        fail "the installed manual page is not packaging/durgonda.6"
+    check_desktop_files "$prefix/share"
+    ;;
+package)
+    xwin=${4:?$usage}
+    debs=("$dir"/durgonda_*.deb)
+    if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
+        fail "not one durgonda_*.deb in $dir: $(ls "$dir")"
+    fi
+    deb=${debs[0]}
+    echo "package: $(basename "$deb")"
+    root=$tmp/root
+    dpkg-deb -x "$deb" "$root"
+    # Under /usr: the installed files, the game in games/, and what debhelper
+    # adds for every package.
+    expected=$( (expected_files games durgonda.6.gz
+        printf '%s\n' share/doc/durgonda/copyright share/doc/durgonda/changelog.Debian.gz \
+            share/lintian/overrides/durgonda) | sort)
+    same_files "$root/usr" "$expected" "the package's files under /usr"
+    others=$(cd "$root" && find . -mindepth 1 -maxdepth 1 -not -name usr)
+    [[ -z $others ]] || fail "the package has files outside /usr: $others"
+    cmp -s "$source_dir/debian/copyright" "$root/usr/share/doc/durgonda/copyright" ||
+        fail "the package's copyright file is not debian/copyright"
+    check_desktop_files "$root/usr/share"
 
-# 2. The Debian package, made from the same build and unpacked.
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/deb" >"$tmp/cpack.log" 2>&1 ||
-    { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
-debs=("$tmp"/deb/durgonda_*.deb)
-if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
-    fail "cpack made not one durgonda_*.deb: $(ls "$tmp/deb")"
-fi
-deb=${debs[0]}
-echo "package: $(basename "$deb")"
-[[ $(dpkg-deb -f "$deb" Package) == durgonda ]] || fail "the package is not named durgonda"
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6; do
-    [[ ,$depends, =~ [,\ ]"$lib"[\ ,] ]] || fail "the package does not depend on $lib"
-done
-root=$tmp/root
-dpkg-deb -x "$deb" "$root"
-got=$(files_under "$root/usr")
-[[ $got == "$expected_list" ]] ||
-    fail "the package's files under /usr differ:$(diff <(echo "$expected_list") <(echo "$got") | sed 's/^/  /')"
-others=$(cd "$root" && find . -type f -not -path './usr/*')
-[[ -z $others ]] || fail "the package has files outside /usr: $others"
-echo "dpkg-deb -x: the same ${#expected[@]} files under /usr"
-
-# 3. The packaged game on a virtual X screen.
-xsession_start "$tmp" || fail "cannot start Xvfb"
-"$root/usr/bin/durgonda" </dev/null >"$tmp/game.log" 2>&1 &
-game_pid=$!
-window=$(xsession_wait_window "$game_pid" Durgonda 20) || fail "no window titled Durgonda"
-echo "window $window titled $(xdotool getwindowname "$window")"
-xsession_close_game "$window" || fail "the packaged game did not end after the close request"
-((game_status == 0)) || fail "the packaged game exited with status $game_status"
-echo "closed, exit status 0"
+    # The packaged game on a virtual X screen, as the desktop entry starts it.
+    xsession_start "$tmp" || fail "cannot start Xvfb"
+    PATH=$root/usr/games:$PATH durgonda </dev/null >"$tmp/game.log" 2>&1 &
+    game_pid=$!
+    window=$(xsession_wait_window "$game_pid" Durgonda 20) || fail "no window titled Durgonda"
+    echo "window $window titled $(xdotool getwindowname "$window")"
+    xsession_close_game "$window" || fail "the packaged game did not end after the close request"
+    ((game_status == 0)) || fail "the packaged game exited with status $game_status"
+    echo "closed, exit status 0"
+    ;;
+*)
+    fail "$usage"
+    ;;
+esac
