@@ -2,6 +2,7 @@
 // What a screen reader learns of the window through Qt's accessibility.
 
 #include "tests/fixture.h"
+#include "vcl/accessible.h"
 
 #include <QAccessible>
 
@@ -21,12 +22,36 @@ QString Name(QObject* object)
     return Accessible(object)->text(QAccessible::Name);
 }
 
+// A cell has no window: assistive technology reaches it as a child of the
+// board panel's interface, here by its place on the screen, and the panel
+// counts it among its children.
+QAccessibleInterface* Accessible(TSpeedButton* cell)
+{
+    QAccessibleInterface* panel = Accessible(&cell->Parent()->Widget());
+    const QPoint at = cell->Parent()->Widget().mapToGlobal(cell->BoundsRect().center());
+    QAccessibleInterface* found = panel->childAt(at.x(), at.y());
+    EXPECT_NE(found, nullptr);
+    if (found == nullptr)
+        return AccessibleOf(*cell);
+    EXPECT_EQ(found, AccessibleOf(*cell));
+    EXPECT_EQ(found->parent(), panel);
+    EXPECT_EQ(panel->child(panel->indexOfChild(found)), found);
+    EXPECT_EQ(found->rect(), QRect(at - QPoint(10, 10), QSize(22, 22)));
+    return found;
+}
+
+QString Name(TSpeedButton* cell)
+{
+    return Accessible(cell)->text(QAccessible::Name);
+}
+
 }  // namespace
 
 TEST_F(FormTest, CellsReadAsTheirPlaceAndWhatTheyShowNeverWhatTheyHide)
 {
     LayBoard({"*....", ".....", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", "....."});
     Show();
+    EXPECT_EQ(Accessible(form->PnTt)->childCount(), 50);  // the cells, and no other child
     EXPECT_EQ(Accessible(Cell(0, 0))->role(), QAccessible::Button);
     EXPECT_EQ(Name(Cell(0, 0)), QStringLiteral(u"1. sor, 1. oszlop: fedett"));  // a mine, covered
     EXPECT_EQ(Name(Cell(4, 3)), QStringLiteral(u"5. sor, 4. oszlop: fedett"));

@@ -17,10 +17,12 @@ const std::vector<std::string> kBoard = {"*....", ".....", ".....", ".....", "..
 // A cell drawn on its own, at a device pixel ratio of `scale`.
 QImage Render(TSpeedButton& cell, int scale = 1)
 {
-    QImage image(cell.size() * scale, QImage::Format_RGB32);
+    QImage image(QSize(cell.Width(), cell.Height()) * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::magenta);  // shows wherever the cell draws nothing
-    cell.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QPainter painter(&image);
+    cell.Draw(painter);
+    painter.end();
     image.setDevicePixelRatio(1);
     return image;
 }

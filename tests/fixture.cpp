@@ -60,9 +60,14 @@ void FormTest::NewGame(int cols, int rows)
     form->BtUjClick(form->BtUj);
 }
 
+QPoint FormTest::OnBoard(int row, int col)
+{
+    return QPoint(col * CellPitch + CellInset + CellPitch / 2, row * CellPitch + CellInset + CellPitch / 2);
+}
+
 void FormTest::Click(int row, int col, Qt::MouseButton button)
 {
-    QTest::mouseClick(Cell(row, col), button, Qt::NoModifier, QPoint(11, 11));
+    QTest::mouseClick(form->PnTt, button, Qt::NoModifier, OnBoard(row, col));
 }
 
 std::string BoardProblems(const TForm1& form)

@@ -43,6 +43,8 @@ protected:
     void NewGame(int cols, int rows);
 
     vcl::TSpeedButton* Cell(int row, int col) const { return form->Cells.at(row).at(col); }
+    // The middle of a cell, on the board panel, which takes the cells' input.
+    static QPoint OnBoard(int row, int col);
     void Click(int row, int col, Qt::MouseButton button = Qt::LeftButton);
 
     std::unique_ptr<TForm1> form;

@@ -47,9 +47,9 @@ TEST_F(FormTest, MarkerChangesOnReleaseOverTheCellOnly)
 {
     LayBoard(kBoard);
     Show();
-    QTest::mousePress(Cell(2, 2), Qt::RightButton, Qt::NoModifier, QPoint(11, 11));
+    QTest::mousePress(form->PnTt, Qt::RightButton, Qt::NoModifier, OnBoard(2, 2));
     EXPECT_FALSE(Marked(*Cell(2, 2)));
-    QTest::mouseRelease(Cell(2, 2), Qt::RightButton, Qt::NoModifier, QPoint(11, 11));
+    QTest::mouseRelease(form->PnTt, Qt::RightButton, Qt::NoModifier, OnBoard(2, 2));
     EXPECT_TRUE(Marked(*Cell(2, 2)));
 }
 

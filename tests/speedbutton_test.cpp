@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The latching speed button under the mouse.
+// The latching speed button under the mouse. A speed button has no window:
+// the mouse goes to its panel, which hands it on.
 
 #include "vcl/form.h"
 #include "vcl/panel.h"
@@ -45,6 +46,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
+    // A point of button i, given in the button's own coordinates, on the
+    // panel.
+    QPoint On(int i, QPoint in_button = kInside) const { return buttons[i]->BoundsRect().topLeft() + in_button; }
+
     void Record(const char* what, int i)
     {
         events.push_back(std::string(what) + " " + std::to_string(i) + (buttons[i]->Down() ? " down" : " up"));
@@ -62,63 +67,84 @@ using Events = std::vector<std::string>;
 
 TEST_F(SpeedButtonTest, LeftClickRunsMouseUpThenLatchesThenClick)
 {
-    QTest::mouseClick(buttons[0], Qt::LeftButton, Qt::NoModifier, kInside);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, On(0));
     EXPECT_EQ(events, (Events{"up-left 0 up", "click 0 down"}));
     EXPECT_TRUE(buttons[0]->Down());
     EXPECT_EQ(last_xy, kInside);
 
     // A latched button stays latched, and both handlers run again.
     events.clear();
-    QTest::mouseClick(buttons[0], Qt::LeftButton, Qt::NoModifier, kInside);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, On(0));
     EXPECT_EQ(events, (Events{"up-left 0 down", "click 0 down"}));
     EXPECT_TRUE(buttons[0]->Down());
 }
 
 TEST_F(SpeedButtonTest, ReleaseAwayFromThePressedButtonOnlyRunsMouseUp)
 {
-    QTest::mousePress(buttons[0], Qt::LeftButton, Qt::NoModifier, kInside);
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, On(0));
     EXPECT_TRUE(buttons[0]->Held());
-    QTest::mouseMove(buttons[0], QPoint(30, 11));
+    QTest::mouseMove(panel, On(0, QPoint(30, 11)));
     EXPECT_FALSE(buttons[0]->Held());  // drawn up while the pointer is away
-    QTest::mouseRelease(buttons[0], Qt::LeftButton, Qt::NoModifier, QPoint(30, 11));  // over button 1
+    EXPECT_FALSE(buttons[1]->Held());
+    QTest::mouseMove(panel, On(0));
+    EXPECT_TRUE(buttons[0]->Held());  // and pushed in again when it is back
+    QTest::mouseMove(panel, On(0, QPoint(30, 11)));
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, On(0, QPoint(30, 11)));  // over button 1
     EXPECT_EQ(events, Events{"up-left 0 up"});
+    EXPECT_EQ(last_xy, QPoint(30, 11));  // in the pressed button's coordinates
     EXPECT_FALSE(buttons[0]->Down());
     EXPECT_FALSE(buttons[1]->Down());
 }
 
 TEST_F(SpeedButtonTest, RightAndMiddleButtonsOnlyRunMouseUpWhereReleased)
 {
-    QTest::mousePress(buttons[0], Qt::RightButton, Qt::NoModifier, kInside);
+    QTest::mousePress(panel, Qt::RightButton, Qt::NoModifier, On(0));
     EXPECT_TRUE(events.empty());  // pressing runs nothing
-    QTest::mouseRelease(buttons[0], Qt::RightButton, Qt::NoModifier, kInside);
-    QTest::mouseClick(buttons[0], Qt::MiddleButton, Qt::NoModifier, kInside);
+    QTest::mouseRelease(panel, Qt::RightButton, Qt::NoModifier, On(0));
+    QTest::mouseClick(panel, Qt::MiddleButton, Qt::NoModifier, On(0));
     EXPECT_EQ(events, (Events{"up-right 0 up", "up-middle 0 up"}));
     EXPECT_FALSE(buttons[0]->Down());
 
     // Pressed on one, let go over the other: the other's.
     events.clear();
-    QTest::mousePress(buttons[0], Qt::RightButton, Qt::NoModifier, kInside);
-    QTest::mouseRelease(buttons[0], Qt::RightButton, Qt::NoModifier, QPoint(33, 11));
+    QTest::mousePress(panel, Qt::RightButton, Qt::NoModifier, On(0));
+    QTest::mouseRelease(panel, Qt::RightButton, Qt::NoModifier, On(1));
     EXPECT_EQ(events, Events{"up-right 1 up"});
     // Let go outside every button: nobody's.
     events.clear();
-    QTest::mousePress(buttons[0], Qt::RightButton, Qt::NoModifier, kInside);
-    QTest::mouseRelease(buttons[0], Qt::RightButton, Qt::NoModifier, QPoint(80, 40));
+    QTest::mousePress(panel, Qt::RightButton, Qt::NoModifier, On(0));
+    QTest::mouseRelease(panel, Qt::RightButton, Qt::NoModifier, QPoint(80, 40));
     EXPECT_TRUE(events.empty());
     // Pressed on the panel beside them, let go over a button: the button's;
     // pressed and let go on the panel: nobody's.
     QTest::mousePress(panel, Qt::MiddleButton, Qt::NoModifier, QPoint(80, 40));
-    QTest::mouseRelease(panel, Qt::MiddleButton, Qt::NoModifier, QPoint(13, 13));
+    QTest::mouseRelease(panel, Qt::MiddleButton, Qt::NoModifier, On(0, QPoint(11, 11)));
     QTest::mouseClick(panel, Qt::RightButton, Qt::NoModifier, QPoint(80, 40));
     EXPECT_EQ(events, Events{"up-middle 0 up"});
+
+    // Pressed on another widget, which then receives the release: it goes
+    // on to the panel of the button it is let go over.
+    events.clear();
+    auto* beside = new TPanel(form.get());
+    beside->SetParent(form.get());
+    beside->SetBounds(100, 0, 40, 50);
+    QTest::mousePress(beside, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseRelease(beside, Qt::RightButton, Qt::NoModifier, On(1) - QPoint(100, 0));
+    EXPECT_EQ(events, Events{"up-right 1 up"});
+    EXPECT_EQ(last_xy, kInside);
+    // And while the panel is disabled, to nobody.
+    events.clear();
+    panel->SetEnabled(false);
+    QTest::mouseRelease(beside, Qt::MiddleButton, Qt::NoModifier, On(1) - QPoint(100, 0));
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(SpeedButtonTest, DoubleClickCountsAsTwoClicks)
 {
     // As a window system sends it: press, release, double click, release.
-    QTest::mouseClick(buttons[1], Qt::LeftButton, Qt::NoModifier, kInside);
-    QTest::mouseDClick(buttons[1], Qt::LeftButton, Qt::NoModifier, kInside);
-    QTest::mouseRelease(buttons[1], Qt::LeftButton, Qt::NoModifier, kInside);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, On(1));
+    QTest::mouseDClick(panel, Qt::LeftButton, Qt::NoModifier, On(1));
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, On(1));
     EXPECT_EQ(events, (Events{"up-left 1 up", "click 1 down", "up-left 1 down", "click 1 down"}));
 }
 
@@ -138,7 +164,7 @@ TEST_F(SpeedButtonTest, DownNeedsAGroupAndComesUpOnlyWithAllowAllUp)
     b.SetDown(true);
     EXPECT_FALSE(b.Down());
     events.clear();
-    QTest::mouseClick(&b, Qt::LeftButton, Qt::NoModifier, kInside);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, On(0));
     EXPECT_FALSE(b.Down());
     EXPECT_EQ(events, (Events{"up-left 0 up", "click 0 up"}));
     // Setting Down runs no handler.
@@ -166,8 +192,9 @@ TEST_F(SpeedButtonTest, DisabledParentStopsAllMouseInputAndKeepsTheLook)
     panel->SetEnabled(false);
     EXPECT_TRUE(buttons[0]->Enabled());  // the button's own setting stays
     for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        QTest::mouseClick(buttons[1], b, Qt::NoModifier, kInside);
+        QTest::mouseClick(panel, b, Qt::NoModifier, On(1));
         QTest::mouseClick(panel, b, Qt::NoModifier, QPoint(33, 11));
+        QTest::mouseDClick(panel, b, Qt::NoModifier, On(0));
     }
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(buttons[1]->Down());
@@ -176,18 +203,38 @@ TEST_F(SpeedButtonTest, DisabledParentStopsAllMouseInputAndKeepsTheLook)
 
 TEST_F(SpeedButtonTest, PressEndsWhenTheParentIsDisabledOrTheButtonHidden)
 {
-    QTest::mousePress(buttons[0], Qt::LeftButton, Qt::NoModifier, kInside);
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, On(0));
     panel->SetEnabled(false);
+    EXPECT_FALSE(buttons[0]->Held());
     panel->SetEnabled(true);
-    QTest::mouseRelease(buttons[0], Qt::LeftButton, Qt::NoModifier, kInside);
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, On(0));
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(buttons[0]->Down());
 
-    QTest::mousePress(buttons[1], Qt::LeftButton, Qt::NoModifier, kInside);
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, On(1));
     buttons[1]->SetVisible(false);
     buttons[1]->SetVisible(true);
-    QTest::mouseRelease(buttons[1], Qt::LeftButton, Qt::NoModifier, kInside);
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, On(1));
     EXPECT_TRUE(events.empty());
+
+    // The panel hidden and shown again.
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, On(1));
+    panel->SetVisible(false);
+    panel->SetVisible(true);
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, On(1));
+    EXPECT_TRUE(events.empty());
+
+    // A button disabled on its own in the middle of a press.
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, On(0));
+    buttons[0]->SetEnabled(false);
+    buttons[0]->SetEnabled(true);
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, On(0));
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(buttons[0]->Held());
+
+    // The next press goes as ever.
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, On(0));
+    EXPECT_EQ(events, (Events{"up-left 0 up", "click 0 down"}));
 }
 
 TEST_F(SpeedButtonTest, ReleaseOverAPartOutsideTheParentIsNotOverTheButton)
@@ -195,8 +242,8 @@ TEST_F(SpeedButtonTest, ReleaseOverAPartOutsideTheParentIsNotOverTheButton)
     // A button that sticks out beyond its panel's edge is clicked only
     // where it shows.
     buttons[1]->SetLeft(90);
-    QTest::mousePress(buttons[1], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(buttons[1], Qt::LeftButton, Qt::NoModifier, QPoint(15, 5));  // x = 105
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, On(1, QPoint(5, 5)));
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, On(1, QPoint(15, 5)));  // x = 105
     EXPECT_EQ(events, Events{"up-left 1 up"});
     EXPECT_FALSE(buttons[1]->Down());
 }

@@ -28,9 +28,9 @@ TEST_F(FormTest, StartsAsLaidOut)
     EXPECT_TRUE(form->Cells.empty());
     EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
     // The holders of the pictures are never shown.
-    EXPECT_FALSE(form->SbBomb->isVisible());
-    EXPECT_FALSE(form->SbJel->isVisible());
-    EXPECT_FALSE(form->SbNo->isVisible());
+    EXPECT_FALSE(form->SbBomb->Showing());
+    EXPECT_FALSE(form->SbJel->Showing());
+    EXPECT_FALSE(form->SbNo->Showing());
 }
 
 TEST_F(FormTest, FrameHasNoMaximiseBoxAndKeepsItsSize)
@@ -140,8 +140,10 @@ TEST_F(FormTest, TabGoesRoundTheFourStops)
     }
     // Cells never take the focus, nor do the panels and up-downs.
     NewGame(10, 10);
-    EXPECT_EQ(Cell(0, 0)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Cell(0, 0)->Handle(), nullptr);  // no window of its own to focus
     EXPECT_EQ(form->PnTt->focusPolicy(), Qt::NoFocus);
+    Click(0, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
     EXPECT_EQ(form->UdVsz->focusPolicy(), Qt::NoFocus);
 }
 
@@ -158,7 +160,10 @@ TEST_F(FormTest, HandPointerOverTheBoardAndItsCells)
     Show();
     EXPECT_EQ(form->PnTt->cursor().shape(), Qt::PointingHandCursor);
     NewGame(10, 10);
-    EXPECT_EQ(Cell(4, 4)->cursor().shape(), Qt::PointingHandCursor);
+    // A cell keeps the default pointer and shows the panel's, which is the
+    // widget under it.
+    EXPECT_EQ(Cell(4, 4)->Cursor(), TCursor::crDefault);
+    EXPECT_EQ(form->childAt(form->PnTt->pos() + OnBoard(4, 4)), form->PnTt);
     EXPECT_NE(form->Panel1->cursor().shape(), Qt::PointingHandCursor);
 }
 

@@ -13,32 +13,63 @@ namespace vcl {
 
 namespace {
 
-// A speed button reads as a button that is checked while latched.
-class TSpeedButtonAccessible : public QAccessibleWidget {
+// A speed button reads as a button that is checked while latched. It has no
+// window: it is a child of its parent's interface, made when first asked for
+// and dropped with the button.
+class TSpeedButtonAccessible : public QAccessibleInterface {
 public:
-    explicit TSpeedButtonAccessible(TSpeedButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit TSpeedButtonAccessible(TSpeedButton& button) : button_(button) {}
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        const TWinControl* parent = button_.Parent();
+        return parent != nullptr ? parent->Widget().window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        TWinControl* parent = button_.Parent();
+        return parent != nullptr ? QAccessible::queryAccessibleInterface(&parent->Widget()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name)
-            return Button().AccessibleText();
-        return QAccessibleWidget::text(t);
+        return t == QAccessible::Name ? button_.AccessibleText() : QString();
     }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        const TWinControl* parent = button_.Parent();
+        if (parent == nullptr)
+            return {};
+        return QRect(parent->Widget().mapToGlobal(button_.BoundsRect().topLeft()), button_.BoundsRect().size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = Button().GroupIndex() != 0;
-        state.checked = Button().Down();
-        state.pressed = Button().Held();
+        QAccessible::State state;
+        state.checkable = button_.GroupIndex() != 0;
+        state.checked = button_.Down();
+        state.pressed = button_.Held();
+        state.hotTracked = button_.Hot();
+        state.invisible = !button_.Showing();
+        state.offscreen = state.invisible;
         // The button's own setting: a frozen board is not a board of disabled
         // buttons, it only takes no input.
-        state.disabled = !Button().Enabled();
+        state.disabled = !button_.Enabled();
         return state;
     }
 
 private:
-    TSpeedButton& Button() const { return *static_cast<TSpeedButton*>(widget()); }
+    TSpeedButton& button_;
 };
 
 class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -91,6 +122,8 @@ private:
     TUpDown& UpDown() const { return *static_cast<TUpDown*>(widget()); }
 };
 
+// A panel is a pane, named after its caption where it has no name of its own.
+// The graphic controls on it are its children after its widgets.
 class TPanelAccessible : public QAccessibleWidget {
 public:
     explicit TPanelAccessible(TPanel* panel) : QAccessibleWidget(panel, QAccessible::Pane) {}
@@ -99,9 +132,48 @@ public:
     {
         const QString own = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && own.isEmpty())
-            return static_cast<TPanel*>(widget())->Caption();
+            return Panel().Caption();
         return own;
     }
+
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + static_cast<int>(Panel().GraphicControls().size());
+    }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        const auto& graphics = Panel().GraphicControls();
+        const auto at = static_cast<std::size_t>(index - widgets);
+        return at < graphics.size() ? AccessibleOf(*graphics[at]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child == nullptr)
+            return -1;
+        if (child->object() != nullptr)
+            return QAccessibleWidget::indexOfChild(child);
+        const auto& graphics = Panel().GraphicControls();
+        for (std::size_t i = 0; i < graphics.size(); ++i)
+            if (RegisteredAccessible(*graphics[i]) == child)
+                return QAccessibleWidget::childCount() + static_cast<int>(i);
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = Panel().mapFromGlobal(QPoint(x, y));
+        if (TGraphicControl* control = Panel().ControlAt(local))
+            return AccessibleOf(*control);
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    TPanel& Panel() const { return *static_cast<TPanel*>(widget()); }
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
@@ -109,8 +181,6 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr)
         return nullptr;
-    if (auto* button = dynamic_cast<TSpeedButton*>(widget))
-        return new TSpeedButtonAccessible(button);
     if (auto* gauge = dynamic_cast<TGauge*>(widget))
         return new TGaugeAccessible(gauge);
     if (auto* updown = dynamic_cast<TUpDown*>(widget))
@@ -121,6 +191,18 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 }
 
 }  // namespace
+
+QAccessibleInterface* AccessibleOf(TGraphicControl& control)
+{
+    if (QAccessibleInterface* made = RegisteredAccessible(control))
+        return made;
+    auto* button = dynamic_cast<TSpeedButton*>(&control);
+    if (button == nullptr)
+        return nullptr;
+    auto* interface = new TSpeedButtonAccessible(*button);
+    RegisterAccessible(control, interface);
+    return interface;
+}
 
 void InstallAccessibleControls()
 {

@@ -4,9 +4,17 @@
 // What assistive technology learns of the controls that Qt does not know:
 // speed buttons, gauges, up-downs and panels.
 
+class QAccessibleInterface;
+
 namespace vcl {
+
+class TGraphicControl;
 
 // Lets Qt find the interfaces of these controls; called once at start.
 void InstallAccessibleControls();
+
+// The interface of a graphic control, a child of its parent's interface;
+// made when first asked for. Null for a kind that has none.
+QAccessibleInterface* AccessibleOf(TGraphicControl& control);
 
 }  // namespace vcl

@@ -2,10 +2,97 @@
 #include "vcl/control.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPointer>
 
 #include <algorithm>
 
 namespace vcl {
+
+namespace {
+
+TShiftState ShiftOf(const QMouseEvent& event)
+{
+    unsigned flags = 0;
+    const Qt::KeyboardModifiers keys = event.modifiers();
+    if (keys & Qt::ShiftModifier)
+        flags |= TShiftState::ssShift;
+    if (keys & Qt::AltModifier)
+        flags |= TShiftState::ssAlt;
+    if (keys & Qt::ControlModifier)
+        flags |= TShiftState::ssCtrl;
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton)
+        flags |= TShiftState::ssLeft;
+    if (buttons & Qt::RightButton)
+        flags |= TShiftState::ssRight;
+    if (buttons & Qt::MiddleButton)
+        flags |= TShiftState::ssMiddle;
+    return TShiftState(flags);
+}
+
+// Only the left button holds the mouse to where it went down. A right or
+// middle release that Qt gives to the widget where the button went down goes
+// on to the widget whose graphic control it is let go over.
+class ReleaseRouter : public QObject {
+public:
+    static void Install()
+    {
+        static QPointer<ReleaseRouter> router;
+        if (router.isNull() && QCoreApplication::instance() != nullptr) {
+            router = new ReleaseRouter(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(router);
+        }
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || !receiver->isWidgetType())
+            return false;
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() != Qt::RightButton && release->button() != Qt::MiddleButton)
+            return false;
+        auto* from = static_cast<QWidget*>(receiver);
+        QWidget* window = from->window();
+        // Where it was let go in the window: its position on the screen may
+        // be out of date, if the window has moved since (held input is given
+        // back after the mine sweep's shake).
+        const QPoint in_window = from->mapTo(window, release->position().toPoint());
+        QWidget* target = window->childAt(in_window);
+        if (target == nullptr)
+            target = window;
+        if (target == from)
+            return false;
+        auto* parent = dynamic_cast<TWinControl*>(ControlOf(target));
+        const QPoint local = target->mapFrom(window, in_window);
+        if (parent == nullptr || parent->ControlAt(local) == nullptr)
+            return false;
+        if (target->isEnabled()) {
+            QMouseEvent moved(QEvent::MouseButtonRelease, QPointF(local), release->scenePosition(),
+                              release->globalPosition(), release->button(), release->buttons(), release->modifiers());
+            QCoreApplication::sendEvent(target, &moved);
+        }
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+// The interfaces that assistive technology has been given for graphic
+// controls, by control.
+std::unordered_map<const TGraphicControl*, QAccessible::Id>& AccessibleIds()
+{
+    static std::unordered_map<const TGraphicControl*, QAccessible::Id> ids;
+    return ids;
+}
+
+}  // namespace
+
+// --- TComponent -------------------------------------------------------------
 
 TComponent::TComponent(TComponent* owner) : owner_(owner)
 {
@@ -27,6 +114,8 @@ TComponent::~TComponent()
         std::erase(owner_->components_, this);
 }
 
+// --- TFont ------------------------------------------------------------------
+
 void TFont::Assign(const TFont& other)
 {
     name_ = other.name_;
@@ -36,16 +125,29 @@ void TFont::Assign(const TFont& other)
     Changed();
 }
 
-QFont TFont::ToQFont() const
+void TFont::Changed()
 {
-    QFont font(name_);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(height_ < 0 ? -height_ : std::max(height_, 1));
-    font.setBold((style_ & fsBold) != 0);
-    font.setItalic((style_ & fsItalic) != 0);
-    font.setUnderline((style_ & fsUnderline) != 0);
-    return font;
+    qfont_made_ = false;
+    if (OnChange)
+        OnChange();
 }
+
+const QFont& TFont::ToQFont() const
+{
+    if (!qfont_made_) {
+        QFont font(name_);
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(height_ < 0 ? -height_ : std::max(height_, 1));
+        font.setBold((style_ & fsBold) != 0);
+        font.setItalic((style_ & fsItalic) != 0);
+        font.setUnderline((style_ & fsUnderline) != 0);
+        qfont_ = font;
+        qfont_made_ = true;
+    }
+    return qfont_;
+}
+
+// --- TControl ---------------------------------------------------------------
 
 TControl::TControl(TComponent* owner) : TComponent(owner)
 {
@@ -56,50 +158,12 @@ TControl::TControl(TComponent* owner) : TComponent(owner)
     };
 }
 
-void TControl::InitWidget()
-{
-    QWidget& widget = Widget();
-    widget.setAttribute(Qt::WA_DeleteOnClose, false);
-    widget.setFont(font_.ToQFont());
-}
-
-TControl* TControl::Parent() const
-{
-    if (Widget().isWindow())
-        return nullptr;
-    return ControlOf(Widget().parentWidget());
-}
-
-void TControl::SetParent(TControl* parent)
-{
-    TControl* old_parent = Parent();
-    if (parent == old_parent)
-        return;
-    QWidget& widget = Widget();
-    const QRect bounds = widget.geometry();
-    widget.setParent(parent != nullptr ? &parent->Widget() : nullptr);
-    widget.setGeometry(bounds);
-    if (parent != nullptr) {
-        if (parent_font_) {
-            adopting_font_ = true;
-            font_.Assign(parent->Font());
-            adopting_font_ = false;
-        }
-        // Qt hides a widget that changes parents; ours keeps its setting.
-        widget.setVisible(visible_);
-    }
-    if (old_parent != nullptr)
-        old_parent->ChildChanged(*this);
-    if (parent != nullptr)
-        parent->ChildChanged(*this);
-}
-
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     const QRect bounds(left, top, std::max(width, 0), std::max(height, 0));
-    if (Widget().geometry() == bounds)
+    if (BoundsRect() == bounds)
         return;
-    Widget().setGeometry(bounds);
+    ApplyBounds(bounds);
     Changed();
 }
 
@@ -108,8 +172,7 @@ void TControl::SetVisible(bool visible)
     if (visible_ == visible)
         return;
     visible_ = visible;
-    if (Widget().isWindow() || Parent() != nullptr)
-        Widget().setVisible(visible);
+    ApplyVisible();
     Changed();
 }
 
@@ -118,7 +181,7 @@ void TControl::SetEnabled(bool enabled)
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
-    Widget().setEnabled(enabled);
+    ApplyEnabled();
 }
 
 void TControl::SetColor(TColor color)
@@ -126,19 +189,208 @@ void TControl::SetColor(TColor color)
     if (color_ == color)
         return;
     color_ = color;
-    Widget().update();
+    Invalidate();
 }
 
 void TControl::SetCursor(TCursor cursor)
 {
     cursor_ = cursor;
-    if (cursor == TCursor::crHandPoint)
+    ApplyCursor();
+}
+
+void TControl::SetAccessibleName(const String& name)
+{
+    accessible_name_ = name;
+    if (QWidget* widget = Handle())
+        widget->setAccessibleName(name);
+}
+
+void TControl::AdoptParentFont()
+{
+    if (parent_ == nullptr || !parent_font_)
+        return;
+    adopting_font_ = true;
+    font_.Assign(parent_->Font());
+    adopting_font_ = false;
+}
+
+void TControl::Changed()
+{
+    if (parent_ != nullptr)
+        parent_->ChildChanged(*this);
+}
+
+// --- TGraphicControl --------------------------------------------------------
+
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner)
+{
+    ReleaseRouter::Install();
+}
+
+TGraphicControl::~TGraphicControl()
+{
+    if (parent_ != nullptr)
+        parent_->RemoveGraphic(*this);
+    auto& ids = AccessibleIds();
+    if (const auto found = ids.find(this); found != ids.end()) {
+        const QAccessible::Id id = found->second;
+        ids.erase(found);
+        QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
+void TGraphicControl::SetParent(TWinControl* parent)
+{
+    TWinControl* old_parent = parent_;
+    if (parent == old_parent)
+        return;
+    if (old_parent != nullptr)
+        old_parent->RemoveGraphic(*this);
+    parent_ = parent;
+    if (parent != nullptr) {
+        parent->AddGraphic(*this);
+        AdoptParentFont();
+    }
+    ParentChanged(old_parent);
+    if (old_parent != nullptr)
+        old_parent->ChildChanged(*this);
+    if (parent != nullptr) {
+        Invalidate();
+        parent->ChildChanged(*this);
+    }
+}
+
+bool TGraphicControl::Showing() const
+{
+    return Visible() && parent_ != nullptr && parent_->Widget().isVisible();
+}
+
+bool TGraphicControl::TakesInput() const
+{
+    return Visible() && Enabled() && parent_ != nullptr && parent_->Widget().isVisible() &&
+           parent_->Widget().isEnabled();
+}
+
+void TGraphicControl::Invalidate()
+{
+    if (!Visible() || parent_ == nullptr)
+        return;
+    QWidget& widget = parent_->Widget();
+    if (!widget.isVisible())
+        return;
+    const QRect shown = bounds_ & widget.rect();
+    if (!shown.isEmpty())
+        widget.update(shown);
+}
+
+void TGraphicControl::ApplyBounds(const QRect& bounds)
+{
+    // Drawn away from where it was, and again where it is now.
+    Invalidate();
+    if (parent_ != nullptr)
+        parent_->IndexGraphic(*this, false);
+    bounds_ = bounds;
+    if (parent_ != nullptr)
+        parent_->IndexGraphic(*this, true);
+    Invalidate();
+}
+
+void TGraphicControl::ApplyVisible()
+{
+    if (parent_ == nullptr)
+        return;
+    if (Visible()) {
+        Invalidate();
+        return;
+    }
+    parent_->GraphicHidden(*this);
+    QWidget& widget = parent_->Widget();
+    if (widget.isVisible())
+        widget.update(bounds_ & widget.rect());
+}
+
+void TGraphicControl::ApplyEnabled()
+{
+    if (!Enabled() && parent_ != nullptr)
+        parent_->GraphicHidden(*this);
+    Invalidate();
+}
+
+// --- TWinControl ------------------------------------------------------------
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl()
+{
+    // Graphic controls that outlive their parent lose it.
+    for (TGraphicControl* control : graphics_)
+        control->parent_ = nullptr;
+}
+
+void TWinControl::InitWidget()
+{
+    QWidget& widget = Widget();
+    widget.setAttribute(Qt::WA_DeleteOnClose, false);
+    // The widget takes its font when it is first shown: only the font that
+    // ends up on it is ever loaded.
+    font_pending_ = true;
+}
+
+void TWinControl::SetParent(TWinControl* parent)
+{
+    TWinControl* old_parent = parent_;
+    if (parent == old_parent)
+        return;
+    QWidget& widget = Widget();
+    const QRect bounds = widget.geometry();
+    widget.setParent(parent != nullptr ? &parent->Widget() : nullptr);
+    widget.setGeometry(bounds);
+    parent_ = parent;
+    if (parent != nullptr) {
+        AdoptParentFont();
+        // Qt hides a widget that changes parents; ours keeps its setting.
+        widget.setVisible(Visible());
+    }
+    if (old_parent != nullptr)
+        old_parent->ChildChanged(*this);
+    if (parent != nullptr)
+        parent->ChildChanged(*this);
+}
+
+void TWinControl::ApplyBounds(const QRect& bounds)
+{
+    Widget().setGeometry(bounds);
+}
+
+void TWinControl::ApplyVisible()
+{
+    if (Widget().isWindow() || parent_ != nullptr)
+        Widget().setVisible(Visible());
+}
+
+void TWinControl::ApplyEnabled()
+{
+    Widget().setEnabled(Enabled());
+}
+
+void TWinControl::ApplyCursor()
+{
+    if (Cursor() == TCursor::crHandPoint)
         Widget().setCursor(Qt::PointingHandCursor);
     else
         Widget().unsetCursor();
 }
 
-void TControl::SetTabOrder(int order)
+void TWinControl::FontChanged()
+{
+    if (Widget().testAttribute(Qt::WA_WState_Polished))
+        Widget().setFont(Font().ToQFont());
+    else
+        font_pending_ = true;
+    Widget().update();
+}
+
+void TWinControl::SetTabOrder(int order)
 {
     tab_order_ = order;
     ChainTabOrder(Widget().window());
@@ -146,20 +398,20 @@ void TControl::SetTabOrder(int order)
 
 // The Tab cycle of a window: depth first from the window, the controls on
 // each parent in their TabOrder.
-void TControl::ChainTabOrder(QWidget* window)
+void TWinControl::ChainTabOrder(QWidget* window)
 {
     std::vector<QWidget*> cycle;
     const std::function<void(QWidget*)> visit = [&](QWidget* parent) {
-        std::vector<TControl*> children;
+        std::vector<TWinControl*> children;
         for (QObject* object : parent->children()) {
             auto* widget = qobject_cast<QWidget*>(object);
             if (widget != nullptr && !widget->isWindow())
-                if (TControl* control = ControlOf(widget))
+                if (auto* control = dynamic_cast<TWinControl*>(ControlOf(widget)))
                     children.push_back(control);
         }
         std::stable_sort(children.begin(), children.end(),
-                         [](const TControl* a, const TControl* b) { return a->tab_order_ < b->tab_order_; });
-        for (TControl* child : children) {
+                         [](const TWinControl* a, const TWinControl* b) { return a->tab_order_ < b->tab_order_; });
+        for (TWinControl* child : children) {
             if (child->tab_order_ >= 0)
                 cycle.push_back(&child->Widget());
             visit(&child->Widget());
@@ -170,17 +422,266 @@ void TControl::ChainTabOrder(QWidget* window)
         QWidget::setTabOrder(cycle[i - 1], cycle[i]);
 }
 
-void TControl::FontChanged()
+// --- Graphic controls on a windowed control ----------------------------------
+
+TWinControl::BucketKey TWinControl::KeyOf(int bx, int by)
 {
-    Widget().setFont(font_.ToQFont());
-    Widget().update();
+    return (static_cast<BucketKey>(static_cast<std::uint32_t>(bx)) << 32) | static_cast<std::uint32_t>(by);
 }
 
-void TControl::Changed()
+namespace {
+
+// The bucket of a coordinate, rounding toward minus infinity.
+int BucketOf(int coordinate, int bucket)
 {
-    if (TControl* parent = Parent())
-        parent->ChildChanged(*this);
+    return coordinate >= 0 ? coordinate / bucket : -((-coordinate + bucket - 1) / bucket);
 }
+
+}  // namespace
+
+void TWinControl::AddGraphic(TGraphicControl& control)
+{
+    control.z_ = next_z_++;
+    graphics_.push_back(&control);
+    IndexGraphic(control, true);
+    if (!Widget().hasMouseTracking())
+        Widget().setMouseTracking(true);  // for the hover of flat buttons
+}
+
+void TWinControl::RemoveGraphic(TGraphicControl& control)
+{
+    GraphicHidden(control);
+    IndexGraphic(control, false);
+    std::erase(graphics_, &control);
+    if (control.Visible() && Widget().isVisible())
+        Widget().update(control.bounds_ & Widget().rect());
+}
+
+void TWinControl::IndexGraphic(TGraphicControl& control, bool add)
+{
+    const QRect& r = control.bounds_;
+    if (r.isEmpty())
+        return;
+    const int x0 = BucketOf(r.left(), kBucket), x1 = BucketOf(r.right(), kBucket);
+    const int y0 = BucketOf(r.top(), kBucket), y1 = BucketOf(r.bottom(), kBucket);
+    for (int bx = x0; bx <= x1; ++bx) {
+        for (int by = y0; by <= y1; ++by) {
+            std::vector<TGraphicControl*>& bucket = buckets_[KeyOf(bx, by)];
+            const auto at = std::lower_bound(bucket.begin(), bucket.end(), control.z_,
+                                             [](const TGraphicControl* c, std::uint64_t z) { return c->z_ < z; });
+            if (add) {
+                bucket.insert(at, &control);
+            } else {
+                if (at != bucket.end() && *at == &control)
+                    bucket.erase(at);
+                if (bucket.empty())
+                    buckets_.erase(KeyOf(bx, by));
+            }
+        }
+    }
+}
+
+TGraphicControl* TWinControl::ControlAt(QPoint point) const
+{
+    if (!Widget().rect().contains(point))
+        return nullptr;
+    const auto found = buckets_.find(KeyOf(BucketOf(point.x(), kBucket), BucketOf(point.y(), kBucket)));
+    if (found == buckets_.end())
+        return nullptr;
+    const std::vector<TGraphicControl*>& bucket = found->second;
+    for (auto it = bucket.rbegin(); it != bucket.rend(); ++it)
+        if ((*it)->Visible() && (*it)->bounds_.contains(point))
+            return *it;
+    return nullptr;
+}
+
+void TWinControl::PaintControls(QPainter& painter, const QRegion& region)
+{
+    last_paint_count_ = 0;
+    if (graphics_.empty())
+        return;
+    const QRect area = region.boundingRect() & Widget().rect();
+    if (area.isEmpty())
+        return;
+    // Small regions (a few changed buttons) take their buttons from the
+    // index; large ones go through the list.
+    std::vector<TGraphicControl*> found;
+    std::size_t buckets = 0;
+    for (const QRect& r : region)
+        buckets += static_cast<std::size_t>(r.width() / kBucket + 2) * static_cast<std::size_t>(r.height() / kBucket + 2);
+    if (buckets * 4 < graphics_.size()) {
+        for (const QRect& r : region) {
+            const int x0 = BucketOf(r.left(), kBucket), x1 = BucketOf(r.right(), kBucket);
+            const int y0 = BucketOf(r.top(), kBucket), y1 = BucketOf(r.bottom(), kBucket);
+            for (int bx = x0; bx <= x1; ++bx)
+                for (int by = y0; by <= y1; ++by)
+                    if (const auto it = buckets_.find(KeyOf(bx, by)); it != buckets_.end())
+                        found.insert(found.end(), it->second.begin(), it->second.end());
+        }
+        std::sort(found.begin(), found.end(),
+                  [](const TGraphicControl* a, const TGraphicControl* b) { return a->z_ < b->z_; });
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+    } else {
+        found = graphics_;
+    }
+    for (TGraphicControl* control : found) {
+        const QRect& r = control->bounds_;
+        if (!control->Visible() || !r.intersects(area) || !region.intersects(r))
+            continue;
+        painter.translate(r.topLeft());
+        control->Draw(painter);
+        painter.translate(-r.topLeft());
+        ++last_paint_count_;
+    }
+}
+
+void TWinControl::GraphicHidden(TGraphicControl& control)
+{
+    if (capture_ == &control) {
+        capture_ = nullptr;
+        control.CancelMode();
+    }
+    if (hover_ == &control) {
+        hover_ = nullptr;
+        control.MouseLeave();
+    }
+}
+
+void TWinControl::StopGraphicInput()
+{
+    if (capture_ != nullptr) {
+        TGraphicControl* captured = capture_;
+        capture_ = nullptr;
+        captured->CancelMode();
+    }
+    SetHover(nullptr);
+}
+
+void TWinControl::SetHover(TGraphicControl* control)
+{
+    if (control == hover_)
+        return;
+    TGraphicControl* left = hover_;
+    hover_ = control;
+    if (left != nullptr)
+        left->MouseLeave();
+    if (control != nullptr)
+        control->MouseEnter();
+}
+
+bool TWinControl::GraphicEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Polish:
+        if (font_pending_) {
+            font_pending_ = false;
+            Widget().setFont(Font().ToQFont());
+        }
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (graphics_.empty() || !Widget().isEnabled())
+            return false;
+        return RouteMouse(*static_cast<QMouseEvent*>(event));
+    case QEvent::Leave:
+        if (capture_ == nullptr)
+            SetHover(nullptr);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TWinControl::AfterEvent(QEvent::Type type, QEvent* event)
+{
+    switch (type) {
+    case QEvent::Paint:
+        if (!graphics_.empty()) {
+            QPainter painter(&Widget());
+            PaintControls(painter, static_cast<QPaintEvent*>(event)->region());
+        }
+        break;
+    case QEvent::EnabledChange:
+        if (!Widget().isEnabled())
+            StopGraphicInput();
+        break;
+    case QEvent::Hide:
+        StopGraphicInput();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TWinControl::RouteMouse(QMouseEvent& event)
+{
+    const QPoint pos = event.position().toPoint();
+    const TShiftState shift = ShiftOf(event);
+    const auto local = [&pos](const TGraphicControl& c) { return pos - c.bounds_.topLeft(); };
+    const auto taking = [this](QPoint at) {
+        TGraphicControl* control = ControlAt(at);
+        return control != nullptr && control->Enabled() ? control : nullptr;
+    };
+
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A double click counts as a second press. Presses of the other
+        // buttons run nothing.
+        if (capture_ != nullptr)
+            return true;
+        TGraphicControl* control = taking(pos);
+        if (control == nullptr)
+            return false;
+        if (event.button() != Qt::LeftButton)
+            return true;
+        capture_ = control;
+        SetHover(control);
+        const QPoint at = local(*control);
+        control->MouseDown(TMouseButton::mbLeft, shift, at.x(), at.y());
+        event.accept();
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (capture_ != nullptr) {
+            const QPoint at = local(*capture_);
+            capture_->MouseMove(shift, at.x(), at.y());
+            return true;
+        }
+        SetHover(taking(pos));
+        return false;
+    case QEvent::MouseButtonRelease: {
+        if (event.button() == Qt::LeftButton) {
+            if (capture_ == nullptr)
+                return false;
+            // The handlers may hide or destroy it: it is let go first.
+            TGraphicControl* control = capture_;
+            capture_ = nullptr;
+            const QPoint at = local(*control);
+            control->MouseUp(TMouseButton::mbLeft, shift, at.x(), at.y());
+            // The pointer may have come over another control on the way.
+            if (Widget().isEnabled() && Widget().isVisible())
+                SetHover(taking(pos));
+            return true;
+        }
+        if (event.button() != Qt::RightButton && event.button() != Qt::MiddleButton)
+            return false;
+        TGraphicControl* control = taking(pos);
+        if (control == nullptr)
+            return false;
+        const QPoint at = local(*control);
+        control->MouseUp(event.button() == Qt::RightButton ? TMouseButton::mbRight : TMouseButton::mbMiddle, shift,
+                         at.x(), at.y());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// --- Helpers ------------------------------------------------------------------
 
 TControl* ControlOf(QWidget* widget)
 {
@@ -202,12 +703,42 @@ void NotifyAccessibleChange(QObject& control, bool state_too)
     }
 }
 
+void NotifyAccessibleChange(const TGraphicControl& control, bool state_too)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* interface = RegisteredAccessible(control);
+    if (interface == nullptr)
+        return;  // nobody has asked about it yet
+    QAccessibleEvent name(interface, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    if (state_too) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.pressed = true;
+        QAccessibleStateChangeEvent state(interface, changed);
+        QAccessible::updateAccessibility(&state);
+    }
+}
+
 void NotifyAccessibleValue(QObject& control, int value)
 {
     if (!QAccessible::isActive())
         return;
     QAccessibleValueChangeEvent changed(&control, value);
     QAccessible::updateAccessibility(&changed);
+}
+
+QAccessibleInterface* RegisteredAccessible(const TGraphicControl& control)
+{
+    const auto& ids = AccessibleIds();
+    const auto found = ids.find(&control);
+    return found == ids.end() ? nullptr : QAccessible::accessibleInterface(found->second);
+}
+
+void RegisterAccessible(const TGraphicControl& control, QAccessibleInterface* interface)
+{
+    AccessibleIds()[&control] = QAccessible::registerAccessibleInterface(interface);
 }
 
 }  // namespace vcl

@@ -2,18 +2,31 @@
 #pragma once
 
 // Components and controls. A component belongs to its owner, which destroys
-// it; a control also has a parent control that shows it. Each control is a Qt
-// widget underneath, but keeps the properties the game relies on as its own:
-// `Visible` and `Enabled` are the control's own settings, whatever its parent
-// does, and `Tag` is a number the control never looks at.
+// it; a control also has a parent control that shows it. A control keeps the
+// properties the game relies on as its own: `Visible` and `Enabled` are the
+// control's own settings, whatever its parent does, and `Tag` is a number the
+// control never looks at.
+//
+// Controls come in two kinds. A windowed control (TWinControl) is a Qt
+// widget underneath. A graphic control (TGraphicControl) has no window of its
+// own: its parent, always a windowed control, draws it in its own paint pass
+// and hands it the mouse. A board of hundreds of buttons is then one widget,
+// painted once and hit-tested by arithmetic.
 
 #include "vcl/types.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
+
+class QAccessibleInterface;
+class QMouseEvent;
+class QPainter;
 
 namespace vcl {
 
@@ -53,34 +66,42 @@ public:
     // Takes all of another font's settings, as one change.
     void Assign(const TFont& other);
 
-    QFont ToQFont() const;
+    // The Qt font of these settings, made once until they change; the
+    // colour is not part of it.
+    const QFont& ToQFont() const;
 
     std::function<void()> OnChange;
 
 private:
-    void Changed() { if (OnChange) OnChange(); }
+    void Changed();
 
     String name_ = QStringLiteral("MS Sans Serif");
     int height_ = -11;
     unsigned style_ = 0;
     TColor color_ = clWindowText;
+    mutable QFont qfont_;
+    mutable bool qfont_made_ = false;
 };
+
+class TWinControl;
 
 class TControl : public TComponent {
 public:
     explicit TControl(TComponent* owner);
 
-    virtual QWidget& Widget() = 0;
-    virtual const QWidget& Widget() const = 0;
+    // The control's own window; null for a graphic control.
+    virtual QWidget* Handle() = 0;
 
-    TControl* Parent() const;
+    TWinControl* Parent() const { return parent_; }
     // Shows the control on `parent` (a panel or a form), or takes it off.
-    void SetParent(TControl* parent);
+    virtual void SetParent(TWinControl* parent) = 0;
 
-    int Left() const { return Widget().x(); }
-    int Top() const { return Widget().y(); }
-    int Width() const { return Widget().width(); }
-    int Height() const { return Widget().height(); }
+    // Position and size, relative to the parent's client area.
+    virtual QRect BoundsRect() const = 0;
+    int Left() const { return BoundsRect().x(); }
+    int Top() const { return BoundsRect().y(); }
+    int Width() const { return BoundsRect().width(); }
+    int Height() const { return BoundsRect().height(); }
     void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
     void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
@@ -89,6 +110,8 @@ public:
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
+    // Visible, on parents that all show, up to a window that shows.
+    virtual bool Showing() const = 0;
 
     // The control's own setting; a disabled parent also keeps input away
     // from its children without changing theirs.
@@ -107,51 +130,201 @@ public:
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
 
-    // The control's place in its window's Tab cycle, among the controls on
-    // the same parent; controls on a parent that comes earlier come earlier.
-    // -1 (the default): Tab passes it by.
-    int TabOrder() const { return tab_order_; }
-    void SetTabOrder(int order);
-
     // Enter was pressed somewhere in the control's window. A control that
     // answers for it acts and returns true; no other sees it then.
     virtual bool DialogEnter() { return false; }
 
     // What assistive technology calls a control that shows no text of its
     // own.
-    String AccessibleName() const { return Widget().accessibleName(); }
-    void SetAccessibleName(const String& name) { Widget().setAccessibleName(name); }
+    String AccessibleName() const { return accessible_name_; }
+    void SetAccessibleName(const String& name);
+
+    // Draws the control again soon: all of it, or only where it changed.
+    virtual void Invalidate() = 0;
 
 protected:
     // Called after a direct child has been shown, hidden, moved or resized.
     virtual void ChildChanged(TControl&) {}
-    // Called after the font has changed; the default hands it to the widget.
-    virtual void FontChanged();
-    // Puts the control's own settings on a freshly made widget.
-    void InitWidget();
+    // Called after the font has changed.
+    virtual void FontChanged() { Invalidate(); }
+    // The setting has changed; these put it into effect.
+    virtual void ApplyBounds(const QRect& bounds) = 0;
+    virtual void ApplyVisible() = 0;
+    virtual void ApplyEnabled() = 0;
+    virtual void ApplyCursor() {}
+
+    // Takes the parent's font, when the control keeps to it.
+    void AdoptParentFont();
+    // Tells the parent that the control has been shown, hidden, moved or
+    // resized.
+    void Changed();
+
+    TWinControl* parent_ = nullptr;
 
 private:
-    void Changed();
-    static void ChainTabOrder(QWidget* window);
+    friend class TWinControl;
 
     bool visible_ = true;
     bool enabled_ = true;
     bool parent_font_ = true;
     bool adopting_font_ = false;
-    int tab_order_ = -1;
     TColor color_ = clBtnFace;
     TCursor cursor_ = TCursor::crDefault;
     TFont font_;
+    String accessible_name_;
 };
 
-// A control drawn by the Qt widget W.
-template <typename W>
-class TWidgetControl : public W, public TControl {
+// A control without a window of its own. Its parent draws it, where it
+// shows, in the parent's own paint pass, and hands it the mouse: a left press
+// holds the mouse to it until the release; a right or middle release goes to
+// the graphic control it is let go over. A disabled or hidden parent gives it
+// no input.
+class TGraphicControl : public TControl {
 public:
-    explicit TWidgetControl(TComponent* owner) : W(nullptr), TControl(owner) { InitWidget(); }
+    explicit TGraphicControl(TComponent* owner);
+    ~TGraphicControl() override;
+
+    QWidget* Handle() override { return nullptr; }
+    void SetParent(TWinControl* parent) override;
+    QRect BoundsRect() const override { return bounds_; }
+    bool Showing() const override;
+    // Asks the parent to draw the control's rectangle again.
+    void Invalidate() override;
+
+    // Draws the control as it is now onto `painter`, in its own
+    // coordinates, within its own rectangle.
+    virtual void Draw(QPainter& painter) const = 0;
+
+    // Whether the parent passes mouse input to it: it is visible and enabled,
+    // and so is its parent, up to its window.
+    bool TakesInput() const;
+
+protected:
+    friend class TWinControl;
+
+    // Mouse input, in the control's own coordinates.
+    virtual void MouseDown(TMouseButton, TShiftState, int /*x*/, int /*y*/) {}
+    virtual void MouseMove(TShiftState, int /*x*/, int /*y*/) {}
+    virtual void MouseUp(TMouseButton, TShiftState, int /*x*/, int /*y*/) {}
+    // The pointer has come over the control, or left it.
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+    // Input to the control has stopped (it or its parent was hidden or
+    // disabled): a press in progress ends without a click.
+    virtual void CancelMode() {}
+    // The control has a new parent (or none).
+    virtual void ParentChanged(TWinControl* /*old_parent*/) {}
+
+    void ApplyBounds(const QRect& bounds) override;
+    void ApplyVisible() override;
+    void ApplyEnabled() override;
+
+private:
+    QRect bounds_;
+    std::uint64_t z_ = 0;  // the place in the parent's paint order
+};
+
+// A control with a window of its own. It may carry graphic controls, which
+// it paints after itself and to which it routes the mouse.
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    virtual QWidget& Widget() = 0;
+    virtual const QWidget& Widget() const = 0;
+    QWidget* Handle() override { return &Widget(); }
+
+    void SetParent(TWinControl* parent) override;
+    // A window's position is that of its frame's outer corner.
+    QRect BoundsRect() const override { return QRect(Widget().pos(), Widget().size()); }
+    bool Showing() const override { return Widget().isVisible(); }
+    void Invalidate() override { Widget().update(); }
+
+    // The area inside the control, in its own coordinates.
+    QRect ClientRect() const { return Widget().rect(); }
+
+    // The control's place in its window's Tab cycle, among the controls on
+    // the same parent; controls on a parent that comes earlier come earlier.
+    // -1 (the default): Tab passes it by.
+    int TabOrder() const { return tab_order_; }
+    void SetTabOrder(int order);
+
+    // The graphic controls on it, in paint order (later ones over earlier).
+    const std::vector<TGraphicControl*>& GraphicControls() const { return graphics_; }
+    // The visible graphic control that shows at `point` (in this control's
+    // coordinates), the topmost where several do; null where none does. A
+    // part beyond this control's edges does not show.
+    TGraphicControl* ControlAt(QPoint point) const;
+    // How many graphic controls the last paint pass drew.
+    int LastPaintCount() const { return last_paint_count_; }
+
+protected:
+    // Offers a Qt event to the graphic controls before the widget sees it;
+    // true when they took it.
+    bool GraphicEvent(QEvent* event);
+    // After the widget has handled an event of `type` (one that runs no
+    // handler of the game): paints the graphic controls over a paint, and
+    // stops their input when the widget is hidden or disabled.
+    void AfterEvent(QEvent::Type type, QEvent* event);
+    // Puts the control's own settings on a freshly made widget.
+    void InitWidget();
+
+    void ApplyBounds(const QRect& bounds) override;
+    void ApplyVisible() override;
+    void ApplyEnabled() override;
+    void ApplyCursor() override;
+    void FontChanged() override;
+
+private:
+    friend class TGraphicControl;
+    static void ChainTabOrder(QWidget* window);
+
+    // The small index that finds graphic controls by position: the
+    // controls that meet each square of kBucket pixels, in paint order.
+    static constexpr int kBucket = 32;
+    using BucketKey = std::uint64_t;
+    static BucketKey KeyOf(int bx, int by);
+    void AddGraphic(TGraphicControl& control);
+    void RemoveGraphic(TGraphicControl& control);
+    void IndexGraphic(TGraphicControl& control, bool add);
+    void GraphicHidden(TGraphicControl& control);
+    void StopGraphicInput();
+    void SetHover(TGraphicControl* control);
+
+    bool RouteMouse(QMouseEvent& event);
+    void PaintControls(QPainter& painter, const QRegion& region);
+
+    std::vector<TGraphicControl*> graphics_;
+    std::unordered_map<BucketKey, std::vector<TGraphicControl*>> buckets_;
+    std::uint64_t next_z_ = 1;
+    TGraphicControl* capture_ = nullptr;  // the left button went down on it
+    TGraphicControl* hover_ = nullptr;    // the pointer is over it
+    int last_paint_count_ = 0;
+    int tab_order_ = -1;
+    bool font_pending_ = false;  // the widget takes the font when first shown
+};
+
+// A windowed control drawn by the Qt widget W.
+template <typename W>
+class TWidgetControl : public W, public TWinControl {
+public:
+    explicit TWidgetControl(TComponent* owner) : W(nullptr), TWinControl(owner) { InitWidget(); }
 
     QWidget& Widget() override { return *this; }
     const QWidget& Widget() const override { return *this; }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (GraphicEvent(event))
+            return true;
+        const bool done = W::event(event);
+        if (type == QEvent::Paint || type == QEvent::EnabledChange || type == QEvent::Hide)
+            AfterEvent(type, event);
+        return done;
+    }
 };
 
 // The control that draws `widget`, if it is one of ours.
@@ -160,7 +333,13 @@ TControl* ControlOf(QWidget* widget);
 // Tells assistive technology that what a control shows has changed: its
 // name, and with `state_too` whether it is latched or pushed in.
 void NotifyAccessibleChange(QObject& control, bool state_too);
+void NotifyAccessibleChange(const TGraphicControl& control, bool state_too);
 // Tells assistive technology that a control's value is now `value`.
 void NotifyAccessibleValue(QObject& control, int value);
+
+// The interface through which assistive technology sees a graphic control,
+// once one has been made for it; it goes with the control.
+QAccessibleInterface* RegisteredAccessible(const TGraphicControl& control);
+void RegisterAccessible(const TGraphicControl& control, QAccessibleInterface* interface);
 
 }  // namespace vcl

@@ -47,8 +47,8 @@ void TForm::DoCreate()
 
 void TForm::SetActiveControl(TControl* control)
 {
-    if (control != nullptr)
-        control->Widget().setFocus(Qt::OtherFocusReason);
+    if (QWidget* widget = control != nullptr ? control->Handle() : nullptr)
+        widget->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm::Show()
@@ -65,24 +65,31 @@ void TForm::ChildChanged(TControl&)
 
 void TForm::FitToControls()
 {
-    if (!auto_size_)
+    if (!auto_size_ || fitting_)
         return;
-    QRect used;
+    // The visible controls on the window: those with windows of their own,
+    // and the graphic controls that it draws itself.
+    std::vector<TControl*> shown;
     for (QObject* object : children()) {
         auto* widget = qobject_cast<QWidget*>(object);
         TControl* control = widget != nullptr && !widget->isWindow() ? ControlOf(widget) : nullptr;
         if (control != nullptr && control->Visible())
-            used |= widget->geometry();
+            shown.push_back(control);
     }
+    for (TGraphicControl* control : GraphicControls())
+        if (control->Visible())
+            shown.push_back(control);
+    QRect used;
+    for (const TControl* control : shown)
+        used |= control->BoundsRect();
     if (used.isEmpty())
         return;
     if (used.topLeft() != QPoint(0, 0)) {
-        for (QObject* object : children()) {
-            auto* widget = qobject_cast<QWidget*>(object);
-            TControl* control = widget != nullptr && !widget->isWindow() ? ControlOf(widget) : nullptr;
-            if (control != nullptr && control->Visible())
-                widget->move(widget->pos() - used.topLeft());
-        }
+        const QPoint by = used.topLeft();
+        fitting_ = true;  // the moves are part of this fit
+        for (TControl* control : shown)
+            control->SetBounds(control->Left() - by.x(), control->Top() - by.y(), control->Width(), control->Height());
+        fitting_ = false;
     }
     // A fixed size also tells the window manager that the frame cannot be
     // dragged to another size.

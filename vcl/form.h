@@ -60,6 +60,7 @@ private:
     void FitToControls();
 
     bool auto_size_ = false;
+    bool fitting_ = false;
     unsigned border_icons_ = biSystemMenu | biMinimize | biMaximize;
     bool transparent_color_ = false;
     TColor transparent_color_value_ = clBtnFace;

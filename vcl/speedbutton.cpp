@@ -3,10 +3,8 @@
 
 #include "vcl/guard.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
-#include <QPointer>
 
 #include <compare>
 #include <map>
@@ -16,26 +14,6 @@ namespace vcl {
 namespace {
 
 constexpr int kSpacing = 4;  // between picture and caption
-
-TShiftState ShiftOf(const QMouseEvent& event)
-{
-    unsigned flags = 0;
-    const Qt::KeyboardModifiers keys = event.modifiers();
-    if (keys & Qt::ShiftModifier)
-        flags |= TShiftState::ssShift;
-    if (keys & Qt::AltModifier)
-        flags |= TShiftState::ssAlt;
-    if (keys & Qt::ControlModifier)
-        flags |= TShiftState::ssCtrl;
-    const Qt::MouseButtons buttons = event.buttons();
-    if (buttons & Qt::LeftButton)
-        flags |= TShiftState::ssLeft;
-    if (buttons & Qt::RightButton)
-        flags |= TShiftState::ssRight;
-    if (buttons & Qt::MiddleButton)
-        flags |= TShiftState::ssMiddle;
-    return TShiftState(flags);
-}
 
 // A 2 × 2 checkerboard of the button face and the highlight, as a latched
 // button's face is filled.
@@ -112,56 +90,11 @@ TSpeedButton::TNameHook& NameHook()
     return hook;
 }
 
-// Only the left button holds the mouse to the widget it went down on. A
-// right or middle release that Qt gives to the widget where the button went
-// down goes on to the speed button under the pointer instead.
-class ReleaseRouter : public QObject {
-public:
-    static void Install()
-    {
-        static QPointer<ReleaseRouter> router;
-        if (router.isNull() && QCoreApplication::instance() != nullptr) {
-            router = new ReleaseRouter(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(router);
-        }
-    }
-
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (event->type() != QEvent::MouseButtonRelease || !receiver->isWidgetType())
-            return false;
-        const auto* release = static_cast<QMouseEvent*>(event);
-        if (release->button() != Qt::RightButton && release->button() != Qt::MiddleButton)
-            return false;
-        auto* from = static_cast<QWidget*>(receiver);
-        QWidget* window = from->window();
-        // Where it was let go in the window: its position on the screen may
-        // be out of date, if the window has moved since (held input is given
-        // back after the mine sweep's shake).
-        const QPoint in_window = from->mapTo(window, release->position().toPoint());
-        QWidget* target = window->childAt(in_window);
-        if (target == nullptr || target == from || dynamic_cast<TSpeedButton*>(target) == nullptr)
-            return false;
-        if (target->isEnabled()) {
-            QMouseEvent moved(QEvent::MouseButtonRelease, target->mapFrom(window, QPointF(in_window)),
-                              release->scenePosition(), release->globalPosition(), release->button(),
-                              release->buttons(), release->modifiers());
-            QCoreApplication::sendEvent(target, &moved);
-        }
-        return true;
-    }
-
-private:
-    using QObject::QObject;
-};
-
 }  // namespace
 
-TSpeedButton::TSpeedButton(TComponent* owner) : TWidgetControl<QWidget>(owner)
+TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner)
 {
-    resize(23, 22);
-    setFocusPolicy(Qt::NoFocus);
-    ReleaseRouter::Install();
+    SetBounds(0, 0, 23, 22);
 }
 
 void TSpeedButton::SetAccessibleNameHook(TNameHook hook)
@@ -176,7 +109,7 @@ String TSpeedButton::AccessibleText() const
         if (!name.isEmpty())
             return name;
     }
-    const String own = accessibleName();
+    const String own = AccessibleName();
     return own.isEmpty() ? caption_ : own;
 }
 
@@ -198,7 +131,7 @@ void TSpeedButton::SetDown(bool down)
         JoinGroup();
     else
         LeaveGroup();
-    update();
+    Invalidate();
     NotifyAccessibleChange(*this, true);
 }
 
@@ -216,22 +149,22 @@ void TSpeedButton::SetGroupIndex(int group_index)
 
 // The latched button of each group on each parent. Latching one releases the
 // one before it without a look at the hundreds of other buttons on a board.
-std::map<std::pair<const QWidget*, int>, TSpeedButton*>& TSpeedButton::LatchedInGroup()
+std::map<std::pair<const TWinControl*, int>, TSpeedButton*>& TSpeedButton::LatchedInGroup()
 {
-    static std::map<std::pair<const QWidget*, int>, TSpeedButton*> latched;
+    static std::map<std::pair<const TWinControl*, int>, TSpeedButton*> latched;
     return latched;
 }
 
 void TSpeedButton::JoinGroup()
 {
-    latched_on_ = parentWidget();
+    latched_on_ = Parent();
     if (latched_on_ == nullptr)
         return;
     TSpeedButton*& latched = LatchedInGroup()[{latched_on_, group_index_}];
     if (latched != nullptr && latched != this) {
         latched->down_ = false;
         latched->latched_on_ = nullptr;
-        latched->update();
+        latched->Invalidate();
         NotifyAccessibleChange(*latched, true);
     }
     latched = this;
@@ -247,12 +180,21 @@ void TSpeedButton::LeaveGroup()
     latched_on_ = nullptr;
 }
 
+void TSpeedButton::ParentChanged(TWinControl*)
+{
+    // A latched button takes its place in its group on its new parent.
+    if (down_) {
+        LeaveGroup();
+        JoinGroup();
+    }
+}
+
 void TSpeedButton::SetFlat(bool flat)
 {
     if (flat_ == flat)
         return;
     flat_ = flat;
-    update();
+    Invalidate();
 }
 
 void TSpeedButton::SetCaption(const String& caption)
@@ -260,12 +202,22 @@ void TSpeedButton::SetCaption(const String& caption)
     if (caption_ == caption)
         return;
     caption_ = caption;
-    update();
+    caption_size_ = QSize();
+    Invalidate();
     NotifyAccessibleChange(*this, false);
+}
+
+void TSpeedButton::FontChanged()
+{
+    caption_size_ = QSize();
+    Invalidate();
 }
 
 void TSpeedButton::SetGlyph(const TBitmap& glyph)
 {
+    // Clearing a button that has no picture changes nothing.
+    if (glyph.Empty() && glyph_.Empty())
+        return;
     glyph_ = glyph;
     const int width = glyph_.Empty() ? 0 : glyph_.Width();
     const int height = glyph_.Empty() ? 0 : glyph_.Height();
@@ -273,14 +225,14 @@ void TSpeedButton::SetGlyph(const TBitmap& glyph)
         const int count = width / height;
         num_glyphs_ = count > 4 ? 1 : count;
     }
-    update();
+    Invalidate();
     NotifyAccessibleChange(*this, false);
 }
 
 void TSpeedButton::SetNumGlyphs(int count)
 {
     num_glyphs_ = std::clamp(count, 1, 4);
-    update();
+    Invalidate();
 }
 
 void TSpeedButton::Click()
@@ -292,8 +244,8 @@ void TSpeedButton::Click()
 TSpeedButton::Placement TSpeedButton::ContentPlacement() const
 {
     const int frame = FrameWidth();
-    const int w = width() - 2 * frame;
-    const int h = height() - 2 * frame;
+    const int w = Width() - 2 * frame;
+    const int h = Height() - 2 * frame;
     const int shift = (held_ || down_) ? 1 : 0;
     const QPoint origin(frame + shift, frame + shift);
 
@@ -302,8 +254,11 @@ TSpeedButton::Placement TSpeedButton::ContentPlacement() const
         image = QSize(glyph_.Width() / num_glyphs_, glyph_.Height());
     QSize text;
     if (!caption_.isEmpty()) {
-        const QFontMetrics metrics(Font().ToQFont());
-        text = QSize(metrics.horizontalAdvance(caption_), metrics.height());
+        if (caption_size_.isEmpty()) {
+            const QFontMetrics metrics(Font().ToQFont());
+            caption_size_ = QSize(metrics.horizontalAdvance(caption_), metrics.height());
+        }
+        text = caption_size_;
     }
 
     Placement placement;
@@ -319,22 +274,23 @@ TSpeedButton::Placement TSpeedButton::ContentPlacement() const
     return placement;
 }
 
-void TSpeedButton::paintEvent(QPaintEvent*)
+void TSpeedButton::Draw(QPainter& painter) const
 {
-    QPainter painter(this);
     FaceLook look;
-    look.width = width();
-    look.height = height();
-    look.scale = devicePixelRatioF();
+    look.width = Width();
+    look.height = Height();
+    look.scale = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
     look.flat = flat_;
     look.pushed = held_ || down_;
     // The look follows the button's own Enabled; a disabled parent changes
-    // nothing of it.
-    look.hot = flat_ && hot_ && isEnabled();
+    // nothing of it (it only ends the hover).
+    look.hot = flat_ && hot_;
     look.latched = down_ && !look.hot;
     look.filled = !flat_;
     painter.drawImage(QPoint(0, 0), CachedFace(look));
 
+    if (glyph_.Empty() && caption_.isEmpty())
+        return;
     const Placement placement = ContentPlacement();
     if (!placement.glyph.isEmpty()) {
         // A disabled button of several images shows the second one.
@@ -350,42 +306,42 @@ void TSpeedButton::paintEvent(QPaintEvent*)
     }
 }
 
-void TSpeedButton::mousePressEvent(QMouseEvent* event)
+void TSpeedButton::MouseDown(TMouseButton button, TShiftState, int, int)
 {
-    if (event->button() != Qt::LeftButton)
+    if (button != TMouseButton::mbLeft)
         return;
     dragging_ = true;
     held_ = !down_;
-    update();
+    Invalidate();
 }
 
-void TSpeedButton::mouseMoveEvent(QMouseEvent* event)
+void TSpeedButton::MouseMove(TShiftState, int x, int y)
 {
     if (!dragging_)
         return;
-    const bool held = !down_ && rect().contains(event->position().toPoint());
+    const bool held = !down_ && QRect(0, 0, Width(), Height()).contains(x, y);
     if (held != held_) {
         held_ = held;
-        update();
+        Invalidate();
     }
 }
 
-void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
+void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-    const QPoint pos = event->position().toPoint();
     // Over the button where it shows: a part beyond its parent's edge is
     // neither seen nor clicked.
-    const QWidget* parent = parentWidget();
-    const bool over = rect().contains(pos) && (parent == nullptr || parent->rect().contains(mapToParent(pos)));
-    if (event->button() == Qt::LeftButton) {
+    const QPoint pos(x, y);
+    const bool over = QRect(0, 0, Width(), Height()).contains(pos) && Parent() != nullptr &&
+                      Parent()->ClientRect().contains(pos + BoundsRect().topLeft());
+    if (button == TMouseButton::mbLeft) {
         if (!dragging_)
             return;
         dragging_ = false;
         held_ = false;
-        update();
+        Invalidate();
         CallHandler([&] {
             if (OnMouseUp)
-                OnMouseUp(this, TMouseButton::mbLeft, ShiftOf(*event), pos.x(), pos.y());
+                OnMouseUp(this, TMouseButton::mbLeft, shift, x, y);
             if (!over)
                 return;
             SetDown(!down_);
@@ -393,57 +349,33 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
         });
         return;
     }
-
-    const TMouseButton button =
-        event->button() == Qt::RightButton ? TMouseButton::mbRight : TMouseButton::mbMiddle;
-    if (event->button() != Qt::RightButton && event->button() != Qt::MiddleButton)
-        return;
-    // A release that began on another button has been handed on to this one.
+    // A release that began elsewhere has been handed on to this button.
     if (over && OnMouseUp)
-        CallHandler([&] { OnMouseUp(this, button, ShiftOf(*event), pos.x(), pos.y()); });
+        CallHandler([&] { OnMouseUp(this, button, shift, x, y); });
 }
 
-void TSpeedButton::enterEvent(QEnterEvent*)
+void TSpeedButton::MouseEnter()
 {
     hot_ = true;
     if (flat_)
-        update();
+        Invalidate();
 }
 
-void TSpeedButton::leaveEvent(QEvent*)
+void TSpeedButton::MouseLeave()
 {
     hot_ = false;
     if (flat_)
-        update();
+        Invalidate();
 }
 
-void TSpeedButton::changeEvent(QEvent* event)
-{
-    // A latched button takes its place in its group on its new parent.
-    if (event->type() == QEvent::ParentChange && down_) {
-        LeaveGroup();
-        JoinGroup();
-    }
-    // Input stops while the parent is disabled: a press in progress ends.
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        EndPress();
-    QWidget::changeEvent(event);
-}
-
-void TSpeedButton::hideEvent(QHideEvent* event)
-{
-    EndPress();
-    QWidget::hideEvent(event);
-}
-
-void TSpeedButton::EndPress()
+void TSpeedButton::CancelMode()
 {
     if (!dragging_ && !held_ && !hot_)
         return;
     dragging_ = false;
     held_ = false;
     hot_ = false;
-    update();
+    Invalidate();
 }
 
 }  // namespace vcl

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A speed button: a windowless-style button that can latch down.
+// A speed button: a windowless button that can latch down. Its parent draws
+// it and hands it the mouse (TGraphicControl).
 //
 // Mouse rules:
 // - pressing the left button draws it pushed in while the pointer is over it;
@@ -26,7 +27,7 @@
 
 namespace vcl {
 
-class TSpeedButton : public TWidgetControl<QWidget> {
+class TSpeedButton : public TGraphicControl {
 public:
     explicit TSpeedButton(TComponent* owner);
     ~TSpeedButton() override;
@@ -75,6 +76,10 @@ public:
 
     // Whether the left button holds it pushed in at the moment.
     bool Held() const { return held_; }
+    // Whether the pointer is over it (a flat button then shows its edge).
+    bool Hot() const { return hot_; }
+
+    void Draw(QPainter& painter) const override;
 
     // What assistive technology calls a speed button. A program may give its
     // buttons names of its own through the hook; where it has none, or
@@ -85,26 +90,23 @@ public:
     String AccessibleText() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void FontChanged() override { update(); }
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void CancelMode() override;
+    void ParentChanged(TWinControl* old_parent) override;
+    void FontChanged() override;
 
 private:
-    static std::map<std::pair<const QWidget*, int>, TSpeedButton*>& LatchedInGroup();
+    static std::map<std::pair<const TWinControl*, int>, TSpeedButton*>& LatchedInGroup();
     void JoinGroup();
     void LeaveGroup();
-    // A press in progress ends without a click.
-    void EndPress();
     int FrameWidth() const { return flat_ ? 1 : 2; }
 
     bool down_ = false;
-    const QWidget* latched_on_ = nullptr;  // the parent whose group it is latched in
+    const TWinControl* latched_on_ = nullptr;  // the parent whose group it is latched in
     bool held_ = false;      // pushed in by the left button under the pointer
     bool dragging_ = false;  // the left button went down on this button
     bool hot_ = false;       // the pointer is over it
@@ -112,6 +114,7 @@ private:
     bool allow_all_up_ = false;
     bool flat_ = false;
     String caption_;
+    mutable QSize caption_size_;  // measured in the font when first needed
     TBitmap glyph_;
     int num_glyphs_ = 1;
 };
