@@ -3,7 +3,9 @@
 
 #include "vcl/graphics.h"
 
+#include <QBackingStore>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 #include <numbers>
@@ -11,7 +13,11 @@
 
 namespace vcl {
 
-TGauge::TGauge(TComponent* owner) : TWidgetControl<QWidget>(owner) {}
+TGauge::TGauge(TComponent* owner) : TWidgetControl<QWidget>(owner)
+{
+    // It fills all of itself: what lies under it need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void TGauge::SetMaxValue(int value)
 {
@@ -51,8 +57,39 @@ void TGauge::Redraw()
         return;
     ++redraws_;
     // At once: a handler that runs without the message loop still shows it.
-    if (isVisible())
+    if (isVisible() && !DrawAtOnce())
         repaint();
+}
+
+// Draws the gauge straight into its window's backing store and puts only its
+// own pixels on the screen. QWidget::repaint would first paint everything
+// else that waits in the window (after New game, the whole board and the
+// window at its new size), inside the handler that changed the gauge; that
+// is left to the message loop. False where it cannot be done this way.
+bool TGauge::DrawAtOnce()
+{
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    QBackingStore* store = top->backingStore();
+    if (handle == nullptr || store == nullptr || !handle->isExposed() || !updatesEnabled())
+        return false;
+    const QPoint offset = mapTo(top, QPoint(0, 0));
+    const QRegion shown = visibleRegion();
+    const QRegion area = shown.translated(offset);
+    // The store may still have the window's last size; the gauge must lie
+    // inside it.
+    if (shown.isEmpty() || !QRect(QPoint(0, 0), store->size()).contains(area.boundingRect()))
+        return false;
+    store->beginPaint(area);
+    {
+        QPainter painter(store->paintDevice());
+        painter.setClipRegion(area);
+        painter.translate(offset);
+        Draw(painter);
+    }
+    store->endPaint();
+    store->flush(area, handle);
+    return true;
 }
 
 QPoint TGauge::PieEndPoint(int percent, int w, int h)

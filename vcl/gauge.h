@@ -56,6 +56,7 @@ protected:
 
 private:
     void Redraw();
+    bool DrawAtOnce();
 
     const int min_ = 0;
     int max_ = 100;

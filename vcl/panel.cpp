@@ -7,7 +7,11 @@
 
 namespace vcl {
 
-TPanel::TPanel(TComponent* owner) : TWidgetControl<QWidget>(owner) {}
+TPanel::TPanel(TComponent* owner) : TWidgetControl<QWidget>(owner)
+{
+    // It fills all of itself: what lies under it need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void TPanel::SetCaption(const String& caption)
 {
