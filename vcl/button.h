@@ -29,6 +29,7 @@ public:
     TNotifyEvent OnClick;
 
 protected:
+    bool DrawsWithWidgetFont() const override { return true; }
     void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -18,6 +18,9 @@ public:
 
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked) { setChecked(checked); }
+
+protected:
+    bool DrawsWithWidgetFont() const override { return true; }
 };
 
 }  // namespace vcl

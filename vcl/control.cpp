@@ -331,8 +331,6 @@ void TWinControl::InitWidget()
 {
     QWidget& widget = Widget();
     widget.setAttribute(Qt::WA_DeleteOnClose, false);
-    // The widget takes its font when it is first shown: only the font that
-    // ends up on it is ever loaded.
     font_pending_ = true;
 }
 
@@ -381,12 +379,18 @@ void TWinControl::ApplyCursor()
         Widget().unsetCursor();
 }
 
+// A font is loaded when text is first laid out in it. The widget takes the
+// control's font when it is first shown, and at once from then on, so that
+// the fonts a control passes through while the window is built (its
+// parent's, then its own) are never loaded.
 void TWinControl::FontChanged()
 {
-    if (Widget().testAttribute(Qt::WA_WState_Polished))
-        Widget().setFont(Font().ToQFont());
-    else
-        font_pending_ = true;
+    if (DrawsWithWidgetFont()) {
+        if (shown_)
+            Widget().setFont(Font().ToQFont());
+        else
+            font_pending_ = true;
+    }
     Widget().update();
 }
 
@@ -572,10 +576,12 @@ void TWinControl::SetHover(TGraphicControl* control)
 bool TWinControl::GraphicEvent(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Polish:
+    case QEvent::Show:
+        shown_ = true;
         if (font_pending_) {
             font_pending_ = false;
-            Widget().setFont(Font().ToQFont());
+            if (DrawsWithWidgetFont())
+                Widget().setFont(Font().ToQFont());
         }
         return false;
     case QEvent::MouseButtonPress:

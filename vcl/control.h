@@ -275,6 +275,11 @@ protected:
     void ApplyEnabled() override;
     void ApplyCursor() override;
     void FontChanged() override;
+    // Whether the widget draws text in its own font (a push button, an edit,
+    // a check box). Other controls draw their text, if any, in Font(): their
+    // widgets keep the application's font, which their children then do not
+    // inherit either.
+    virtual bool DrawsWithWidgetFont() const { return false; }
 
 private:
     friend class TGraphicControl;
@@ -303,6 +308,7 @@ private:
     int last_paint_count_ = 0;
     int tab_order_ = -1;
     bool font_pending_ = false;  // the widget takes the font when first shown
+    bool shown_ = false;         // it has been shown once
 };
 
 // A windowed control drawn by the Qt widget W.

@@ -22,6 +22,7 @@ public:
     void SetReadOnly(bool read_only) { setReadOnly(read_only); }
 
 protected:
+    bool DrawsWithWidgetFont() const override { return true; }
     void paintEvent(QPaintEvent* event) override;
 };
 
