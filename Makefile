@@ -3,8 +3,12 @@
 # make test   install what is missing, build, run every test through CTest
 # make test-sanitize  every test again, built with AddressSanitizer,
 #             UndefinedBehaviorSanitizer and leak checking (build-asan/)
-# make bench  build and run the benchmarks, then compare the start-up with a
-#             bare Qt 6 window (needs ../shared/tools/startup; skipped without)
+# make bench  build and run the benchmarks (offscreen, in the process), then
+#             on Xvfb: the start-up against a bare Qt 6 window in time and in
+#             instructions, the mine sweep's processor time and the memory
+#             after a 35 x 25 game, and the latency of New game and clicks
+#             (needs ../shared/tools/startup and ../shared/tools/latency;
+#             each part is skipped with a note without its tools)
 # make build  configure and build (Release) into build/
 # make clean  remove build/
 # make package      the Debian package, build/durgonda_1.0-1_amd64.deb
@@ -15,6 +19,7 @@ BUILD := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 STARTUP_TOOLS := ../shared/tools/startup
+LATENCY_TOOLS := ../shared/tools/latency
 MINUTES := 3
 
 .PHONY: all deps build run test test-sanitize bench clean package screenshots soak bench-startup
@@ -53,6 +58,9 @@ test-sanitize: deps
 bench: build
 	./$(BUILD)/bench/durgonda_bench
 	@bash scripts/startup-bench.sh $(BUILD) $(STARTUP_TOOLS)
+	@bash scripts/startup-callgrind.sh $(BUILD) $(STARTUP_TOOLS)
+	@bash scripts/sweep-bench.sh $(BUILD) $(STARTUP_TOOLS)
+	@bash scripts/latency-bench.sh $(BUILD) $(LATENCY_TOOLS)
 
 # Start-up time, CPU and memory of the game next to a bare Qt 6 window.
 bench-startup: build

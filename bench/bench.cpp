@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace vcl;
@@ -131,6 +132,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         qputenv("QT_LOGGING_RULES", "default.warning=false");
     Application->Initialize(argc, argv);
+    std::printf(
+        "What this measures: the game's own work, in this process, on Qt's offscreen platform: building\n"
+        "and rebuilding the 35 x 25 board, the flood fill and the painting of the board into memory, the\n"
+        "mine sweep with its rows of message handling, and drawing the gauge.\n"
+        "What it does not: a window system. No X server resizes the window, receives its pixels or shows\n"
+        "them, and no input travels through a display; so it says nothing of the time from a key or a\n"
+        "click to pixels on a screen. scripts/latency-bench.sh measures that on the\n"
+        "real binary on Xvfb, scripts/sweep-bench.sh the sweep's processor time and the memory there, and\n"
+        "scripts/startup-bench.sh and scripts/startup-callgrind.sh the start-up (all run by make bench).\n\n");
+    std::fflush(stdout);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

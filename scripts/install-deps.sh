@@ -19,6 +19,8 @@ packages=(
     qt6-gtk-platformtheme           # a GTK desktop's theme, light or dark, for the look test
     # Measuring start-up: a session bus and the X extensions its helper uses
     dbus libxdamage-dev libxfixes-dev libxres-dev
+    # Measuring latency (XTEST input) and start-up instructions (callgrind)
+    libxext-dev libxtst-dev valgrind
     # The icons, rendered from their drawings at build time; the icon theme's
     # own list of sizes, which the installed icons are checked against
     librsvg2-bin hicolor-icon-theme
