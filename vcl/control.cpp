@@ -102,6 +102,13 @@ TComponent::TComponent(TComponent* owner) : owner_(owner)
 
 TComponent::~TComponent()
 {
+    DestroyComponents();
+    if (owner_ != nullptr)
+        std::erase(owner_->components_, this);
+}
+
+void TComponent::DestroyComponents()
+{
     // Destroying a component may destroy others with it (a panel takes its
     // child controls along), and each takes itself off this list.
     while (!components_.empty()) {
@@ -110,8 +117,6 @@ TComponent::~TComponent()
         last->owner_ = nullptr;
         delete last;
     }
-    if (owner_ != nullptr)
-        std::erase(owner_->components_, this);
 }
 
 // --- TFont ------------------------------------------------------------------

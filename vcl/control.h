@@ -43,6 +43,10 @@ public:
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
 
+protected:
+    // Destroys the components it owns, the last made first.
+    void DestroyComponents();
+
 private:
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
@@ -316,6 +320,9 @@ template <typename W>
 class TWidgetControl : public W, public TWinControl {
 public:
     explicit TWidgetControl(TComponent* owner) : W(nullptr), TWinControl(owner) { InitWidget(); }
+    // The components it owns go while it is whole: their widgets tell it
+    // that they leave, and it still answers as a control.
+    ~TWidgetControl() override { DestroyComponents(); }
 
     QWidget& Widget() override { return *this; }
     const QWidget& Widget() const override { return *this; }
