@@ -6,7 +6,10 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace vcl {
 
@@ -16,6 +19,52 @@ TForm::TForm(TComponent* owner) : TWidgetControl<QWidget>(owner)
 }
 
 TForm::~TForm() = default;
+
+namespace {
+
+// Answers that may still be on their way: the shake alternates between two
+// positions, so a handful is plenty.
+constexpr std::size_t kAskedKept = 8;
+
+}  // namespace
+
+void TForm::SetLeft(int left)
+{
+    MoveTo(left, top_);
+}
+
+void TForm::SetTop(int top)
+{
+    MoveTo(left_, top);
+}
+
+void TForm::MoveTo(int left, int top)
+{
+    left_ = left;
+    top_ = top;
+    const QPoint where(left, top);
+    if (std::find(asked_.begin(), asked_.end(), where) == asked_.end()) {
+        if (asked_.size() == kAskedKept)
+            asked_.erase(asked_.begin());
+        asked_.push_back(where);
+    }
+    move(where);
+}
+
+void TForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Only what the window system reports; the program's own moves are
+    // already known.
+    if (!event->spontaneous())
+        return;
+    const QPoint where = pos();
+    if (std::find(asked_.begin(), asked_.end(), where) != asked_.end())
+        return;  // an answer, perhaps to an earlier move
+    asked_.clear();
+    left_ = where.x();
+    top_ = where.y();
+}
 
 void TForm::SetAutoSize(bool auto_size)
 {
