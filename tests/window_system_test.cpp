@@ -112,3 +112,47 @@ INSTANTIATE_TEST_SUITE_P(Rows, LateShakeTest,
                          ::testing::Values(LateShakeCase{10, 104, 104}, LateShakeCase{15, 104, 108},
                                            LateShakeCase{15, 100, 96}, LateShakeCase{25, 104, 108},
                                            LateShakeCase{20, 101, 101}));
+
+struct ForeignSizeCase {
+    int cols, rows;   // 0: before the first New game
+    QSize fitted;
+    QSize asked;
+};
+
+void PrintTo(const ForeignSizeCase& c, std::ostream* out)
+{
+    *out << c.cols << " x " << c.rows << " board, " << c.asked.width() << " x " << c.asked.height() << " asked";
+}
+
+class ForeignSizeTest : public FormTest, public ::testing::WithParamInterface<ForeignSizeCase> {};
+
+// Without a window manager nothing refuses a resize request of another
+// program; the window puts its fitted size back at once.
+TEST_P(ForeignSizeTest, SizeOtherThanTheFitIsUndoneAtOnce)
+{
+    const ForeignSizeCase c = GetParam();
+    Show();
+    if (c.cols > 0)
+        NewGame(c.cols, c.rows);
+    ASSERT_EQ(form->size(), c.fitted);
+    const QPoint corner = form->pos();
+
+    form->windowHandle()->resize(c.asked);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(form->size(), c.fitted);
+    EXPECT_EQ(form->windowHandle()->size(), c.fitted);
+    EXPECT_EQ(form->pos(), corner);
+    // The window system has been told, too: nothing of the foreign size
+    // comes back later.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->size(), c.fitted);
+    EXPECT_EQ(form->windowHandle()->size(), c.fitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ForeignSizeTest,
+                         ::testing::Values(ForeignSizeCase{0, 0, {313, 265}, {700, 600}},
+                                           ForeignSizeCase{0, 0, {313, 265}, {100, 100}},
+                                           ForeignSizeCase{10, 10, {314, 265}, {700, 600}},
+                                           ForeignSizeCase{35, 25, {864, 554}, {100, 100}},
+                                           ForeignSizeCase{20, 20, {534, 444}, {534, 445}}));

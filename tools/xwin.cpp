@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// xwin: two small things done to a top-level X11 window, for scripts that
+// xwin: small things done to a top-level X11 window, for scripts that
 // drive the game on a virtual screen.
 //
 //   xwin shot WINDOW FILE.png   save the window's client area as a PNG, once
 //                               its contents have been painted and stay put
 //   xwin close WINDOW           ask the window to close, as a window manager's
 //                               close button does (WM_DELETE_WINDOW)
+//   xwin resize WINDOW W H      ask the X server for another size of the
+//                               window (XResizeWindow), as any client may
 //
 // WINDOW is a window id in decimal or 0x-hex, as xdotool and xwininfo print it.
 // The exit status is 0 on success, 1 on failure, 2 on bad usage.
@@ -30,7 +32,7 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: xwin shot WINDOW FILE.png | xwin close WINDOW\n", stderr);
+    std::fputs("usage: xwin shot WINDOW FILE.png | xwin close WINDOW | xwin resize WINDOW WIDTH HEIGHT\n", stderr);
     return 2;
 }
 
@@ -141,6 +143,27 @@ int Close(unsigned long window)
 
 }  // namespace
 
+// Asks the X server to give the window another size, as another program may
+// (a window manager redirects the request and may refuse it).
+int Resize(unsigned long window, const char* width_text, const char* height_text)
+{
+    char* end = nullptr;
+    const long width = std::strtol(width_text, &end, 10);
+    const bool width_ok = end != width_text && *end == '\0';
+    const long height = std::strtol(height_text, &end, 10);
+    if (!width_ok || end == height_text || *end != '\0' || width < 1 || height < 1)
+        return Usage();
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fputs("xwin: cannot open the display\n", stderr);
+        return 1;
+    }
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3)
@@ -155,5 +178,7 @@ int main(int argc, char** argv)
         return Shot(argc, argv, window, argv[3]);
     if (command == "close" && argc == 3)
         return Close(window);
+    if (command == "resize" && argc == 5)
+        return Resize(window, argv[3], argv[4]);
     return Usage();
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -135,8 +136,21 @@ void TForm::FitToControls()
     }
     // A fixed size also tells the window manager that the frame cannot be
     // dragged to another size.
-    if (size() != used.size() || minimumSize() != used.size() || maximumSize() != used.size())
+    if (minimumSize() != used.size() || maximumSize() != used.size())
         setFixedSize(used.size());
+    // Without a window manager nothing holds another program to that: a
+    // size that the window system reports is replaced here as well.
+    if (size() != used.size())
+        resize(used.size());
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Any size but the fit, the window system's included, is replaced by
+    // the fit at once.
+    if (event->spontaneous())
+        FitToControls();
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)
