@@ -9,6 +9,7 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -49,7 +50,14 @@ void TForm::MoveTo(int left, int top)
             asked_.erase(asked_.begin());
         asked_.push_back(where);
     }
-    move(where);
+    // A shown window is moved through its native window's frame position:
+    // asking the window for a position that the window system last reported
+    // would otherwise be dropped as no change, although the window is on its
+    // way elsewhere by an earlier move.
+    if (QWindow* native = windowHandle(); native != nullptr && isVisible())
+        native->setFramePosition(where);
+    else
+        move(where);
 }
 
 void TForm::moveEvent(QMoveEvent* event)
