@@ -11,8 +11,9 @@
 # right button, or by another program's request; the client sizes after New
 # game with the frame's corner in place; the shake of the mine hit on 10, 15
 # and 25 rows, RUNS times each (default 20): every jump of the frame, 4
-# pixels away and back, and where it ends; Alt+F4 and the close box end the
-# game with status 0.
+# pixels away and back, and where it ends; a held arrow whose release goes to
+# a popup or is lost while the window is minimised never steps by itself
+# afterwards; Alt+F4 and the close box end the game with status 0.
 set -euo pipefail
 
 game=${1:?usage: wm_test.sh GAME XWIN [RUNS]}
@@ -213,6 +214,45 @@ for rows in 10 15 25; do
     shake_failures=$((shake_failures + failures))
 done
 ((shake_failures == 0)) || fail "$shake_failures shakes lost or added jumps"
+
+# A held arrow whose release is lost: the edit's context menu (the Menu key)
+# takes the pointer, or the window is minimised, while the column selector's
+# right arrow is held. Afterwards the arrow is let go, no longer pushed in,
+# and what the player types stays: the picture with 12 typed (and the focus
+# moved on to the check box, where nothing blinks) is the same as one taken
+# before any arrow was held.
+type_twelve() {
+    xdotool mousemove --window "$window" 23 92 click 1 key ctrl+a type 12
+    xdotool key Tab Tab
+}
+timeout 10 xdotool windowactivate --sync "$window" || fail "cannot activate the window"
+type_twelve
+"$xwin" shot "$window" "$tmp/typed.png" >/dev/null || fail "cannot picture the window"
+for loss in "context menu" "minimised window"; do
+    xdotool mousemove --window "$window" 23 92 click 1
+    xdotool mousemove --window "$window" 80 92 mousedown 1
+    case $loss in
+    "context menu")
+        xdotool key Menu
+        xdotool mouseup 1
+        xdotool key Escape
+        ;;
+    "minimised window")
+        timeout 10 xdotool windowminimize --sync "$window" || fail "cannot minimise the window"
+        xdotool mouseup 1
+        timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || fail "cannot bring the window back"
+        ;;
+    esac
+    type_twelve
+    # Time for a runaway repeat to step several times (every 100 ms).
+    sleep 1
+    "$xwin" shot "$window" "$tmp/after.png" >/dev/null || fail "cannot picture the window"
+    if ! cmp -s "$tmp/typed.png" "$tmp/after.png"; then
+        cp "$tmp/after.png" "$PWD/durgonda-wm-lost-release.png"
+        fail "after the release was lost ($loss), the window differs from the one with 12 typed (durgonda-wm-lost-release.png)"
+    fi
+    echo "release lost ($loss): the arrow let go, 12 stays typed"
+done
 
 # Alt+F4 on the active window: openbox closes it.
 timeout 10 xdotool windowactivate --sync "$window" || fail "cannot activate the window"
