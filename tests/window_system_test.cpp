@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window system does behind the program's back: answers to moves
-// that come late, sizes that are not the fit.
+// that come late, sizes that are not the fit, a popup that takes a press's
+// release.
 //
 // The offscreen platform reports a position or size given to the native
 // window the way a window manager does, as an event that arrives later; a
@@ -8,6 +9,7 @@
 
 #include "tests/fixture.h"
 
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -156,3 +158,49 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ForeignSizeTest,
                                            ForeignSizeCase{10, 10, {314, 265}, {700, 600}},
                                            ForeignSizeCase{35, 25, {864, 554}, {100, 100}},
                                            ForeignSizeCase{20, 20, {534, 444}, {534, 445}}));
+
+// A press on a control whose release goes to a popup: the control lets go
+// without a click, and nothing of it stays pushed in.
+enum class Pressed { Cell, NewGameButton, FlatBox };
+
+void PrintTo(Pressed pressed, std::ostream* out)
+{
+    const char* names[] = {"cell", "New game button", "check box"};
+    *out << names[static_cast<int>(pressed)];
+}
+
+class PopupTakesThePressTest : public FormTest, public ::testing::WithParamInterface<Pressed> {};
+
+TEST_P(PopupTakesThePressTest, ControlLetsGoWithoutAClick)
+{
+    LayBoard({".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....*"});
+    Show();
+    QWidget* target = nullptr;
+    switch (GetParam()) {
+    case Pressed::Cell: target = Cell(0, 0); break;
+    case Pressed::NewGameButton: target = form->BtUj; break;
+    case Pressed::FlatBox: target = form->CbLapos; break;
+    }
+    const QPoint middle(target->width() / 2, target->height() / 2);
+    form->UdVsz->SetPosition(20);  // a New game would show in the board's width
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, middle);
+
+    QMenu popup;
+    popup.addAction(QStringLiteral("Menü"));
+    popup.popup(target->mapToGlobal(middle) + QPoint(30, 30));
+    QTest::mouseRelease(&popup, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+    popup.close();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(Cell(0, 0)->Held());
+    EXPECT_FALSE(Cell(0, 0)->Down());
+    EXPECT_EQ(form->SafeLeft(), 49);
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_FALSE(form->BtUj->isDown());
+    EXPECT_EQ(form->BoardCols, 5);
+    EXPECT_FALSE(form->CbLapos->isDown());
+    EXPECT_FALSE(form->CbLapos->Checked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, PopupTakesThePressTest,
+                         ::testing::Values(Pressed::Cell, Pressed::NewGameButton, Pressed::FlatBox));

@@ -2,6 +2,9 @@
 #include "vcl/control.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -208,6 +211,75 @@ void NotifyAccessibleValue(QObject& control, int value)
         return;
     QAccessibleValueChangeEvent changed(&control, value);
     QAccessible::updateAccessibility(&changed);
+}
+
+PressWatch::PressWatch(QWidget& control, std::function<void()> lost) : control_(control), lost_(std::move(lost)) {}
+
+PressWatch::~PressWatch()
+{
+    Stop();
+}
+
+void PressWatch::Start()
+{
+    if (watching_ || QCoreApplication::instance() == nullptr)
+        return;
+    QCoreApplication::instance()->installEventFilter(this);
+    watching_ = true;
+}
+
+void PressWatch::Stop()
+{
+    if (!watching_)
+        return;
+    QCoreApplication::instance()->removeEventFilter(this);
+    watching_ = false;
+}
+
+bool PressWatch::CanBeReleased() const
+{
+    const QWidget* top = control_.window();
+    if (!control_.isVisible() || !top->isVisible() || top->isMinimized() || !top->isActiveWindow())
+        return false;
+    if (const QWindow* native = top->windowHandle(); native != nullptr && !native->isExposed())
+        return false;
+    return QApplication::activePopupWidget() == nullptr;
+}
+
+bool PressWatch::EndsThePress(QObject* receiver, QEvent* event) const
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        // The left button's release went to another widget: a popup had the
+        // pointer. (On its way to the control it first passes the native
+        // window, which is no widget.)
+        return receiver != &control_ && receiver->isWidgetType() &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    case QEvent::Show:
+        // A popup takes the pointer as it opens.
+        return receiver->isWidgetType() && static_cast<QWidget*>(receiver)->windowType() == Qt::Popup;
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+    case QEvent::WindowDeactivate:
+    case QEvent::Expose:
+        return (receiver == &control_ || receiver == control_.window() ||
+                receiver == control_.window()->windowHandle()) &&
+               !CanBeReleased();
+    default:
+        return false;
+    }
+}
+
+bool PressWatch::eventFilter(QObject* receiver, QEvent* event)
+{
+    if (watching_ && EndsThePress(receiver, event)) {
+        Stop();
+        // A copy: the call may end the watch's owner.
+        const std::function<void()> lost = lost_;
+        if (lost)
+            lost();
+    }
+    return false;
 }
 
 }  // namespace vcl

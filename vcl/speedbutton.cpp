@@ -356,6 +356,7 @@ void TSpeedButton::mousePressEvent(QMouseEvent* event)
         return;
     dragging_ = true;
     held_ = !down_;
+    watch_.Start();
     update();
 }
 
@@ -382,6 +383,7 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
             return;
         dragging_ = false;
         held_ = false;
+        watch_.Stop();
         update();
         CallHandler([&] {
             if (OnMouseUp)
@@ -438,6 +440,7 @@ void TSpeedButton::hideEvent(QHideEvent* event)
 
 void TSpeedButton::EndPress()
 {
+    watch_.Stop();
     if (!dragging_ && !held_ && !hot_)
         return;
     dragging_ = false;

@@ -108,6 +108,8 @@ private:
     bool held_ = false;      // pushed in by the left button under the pointer
     bool dragging_ = false;  // the left button went down on this button
     bool hot_ = false;       // the pointer is over it
+    // A press whose release will not come ends as the platform ends it.
+    PressWatch watch_{*this, [this] { EndPress(); }};
     int group_index_ = 0;
     bool allow_all_up_ = false;
     bool flat_ = false;

@@ -4,11 +4,9 @@
 #include "vcl/edit.h"
 #include "vcl/graphics.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 namespace vcl {
 
@@ -26,7 +24,7 @@ TUpDown::TUpDown(TComponent* owner) : TWidgetControl<QWidget>(owner)
     connect(&repeat_, &QTimer::timeout, this, [this] {
         // Whatever event told of it, a hold that can no longer be let go
         // here ends before it steps again.
-        if (!HoldIsHeard()) {
+        if (!watch_.CanBeReleased()) {
             StopRepeat();
             return;
         }
@@ -112,12 +110,7 @@ void TUpDown::mousePressEvent(QMouseEvent* event)
         return;
     Step(pressed_arrow_);
     repeat_.start(kFirstRepeatMs);
-    if (!watching_) {
-        // Until the hold ends, every event of the application is looked at
-        // for signs that the release went elsewhere.
-        QCoreApplication::instance()->installEventFilter(this);
-        watching_ = true;
-    }
+    watch_.Start();
     update();
 }
 
@@ -141,45 +134,12 @@ void TUpDown::mouseReleaseEvent(QMouseEvent* event)
 void TUpDown::StopRepeat()
 {
     repeat_.stop();
-    if (watching_) {
-        QCoreApplication::instance()->removeEventFilter(this);
-        watching_ = false;
-    }
+    watch_.Stop();
     const bool pushed = pressed_arrow_ != 0;
     pressed_arrow_ = 0;
     pressed_over_ = false;
     if (pushed)
         update();
-}
-
-bool TUpDown::HoldIsHeard() const
-{
-    const QWidget* top = window();
-    if (!isVisible() || !top->isVisible() || top->isMinimized() || !top->isActiveWindow())
-        return false;
-    if (const QWindow* native = top->windowHandle(); native != nullptr && !native->isExposed())
-        return false;
-    return QApplication::activePopupWidget() == nullptr;
-}
-
-bool TUpDown::EndsTheHold(QObject* receiver, QEvent* event) const
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonRelease:
-        // The release went to another widget or window: a popup had the
-        // pointer.
-        return receiver != this && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    case QEvent::Show:
-        // A popup takes the pointer as it opens.
-        return receiver->isWidgetType() && static_cast<QWidget*>(receiver)->windowType() == Qt::Popup;
-    case QEvent::Hide:
-    case QEvent::WindowStateChange:
-    case QEvent::WindowDeactivate:
-    case QEvent::Expose:
-        return (receiver == window() || receiver == window()->windowHandle()) && !HoldIsHeard();
-    default:
-        return false;
-    }
 }
 
 void TUpDown::changeEvent(QEvent* event)
@@ -197,8 +157,6 @@ void TUpDown::hideEvent(QHideEvent* event)
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watching_ && EndsTheHold(watched, event))
-        StopRepeat();
     if (watched == associate_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {

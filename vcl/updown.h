@@ -76,12 +76,6 @@ protected:
 
 private:
     void StopRepeat();
-    // Whether the hold can still be let go here: the window is shown, not
-    // minimised, active, and no popup has taken the pointer.
-    bool HoldIsHeard() const;
-    // Whether `event` for `receiver` means that the release of the held
-    // arrow will not come to this up-down.
-    bool EndsTheHold(QObject* receiver, QEvent* event) const;
 
     TEdit* associate_ = nullptr;
     TUDOrientation orientation_ = TUDOrientation::udVertical;
@@ -92,8 +86,8 @@ private:
 
     int pressed_arrow_ = 0;  // the arrow the left button holds, or 0
     bool pressed_over_ = false;
-    bool watching_ = false;  // the application's events are watched
     QTimer repeat_;
+    PressWatch watch_{*this, [this] { StopRepeat(); }};
 };
 
 }  // namespace vcl
