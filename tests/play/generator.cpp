@@ -317,7 +317,9 @@ private:
                       : where < 14 ? (Chance(0.5) ? ColumnArrow(direction) : RowArrow(direction))
                       : where < 16 ? NewGameButton()
                       : where < 17 ? FlatBox()
-                      : where < 18 ? (Chance(0.5) ? ColumnEdit() : RowEdit())
+                      // Not the column edit: a press there puts the cursor
+                      // where the model cannot follow typing.
+                      : where < 18 ? RowEdit()
                                    : (Chance(0.5) ? BoardEdge(m) : Neutral(e.button));
             e.release = e.press;
             const int loss = Uniform(0, 2);
