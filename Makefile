@@ -13,7 +13,8 @@
 # make clean  remove build/
 # make package      the Debian package, build/durgonda_1.0-1_amd64.deb
 # make screenshots  pictures of the real game into docs/
-# make soak MINUTES=3  the game under random input for that long (not in CI)
+# make soak MINUTES=3  the game under random input for a warm-up minute and
+#             that long after it (not in CI)
 
 BUILD := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)

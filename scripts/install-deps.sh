@@ -12,9 +12,10 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     qt6-translations-l10n           # Qt's own texts in Hungarian, embedded
     libgtest-dev libgmock-dev libbenchmark-dev
-    libx11-dev                      # tools/xwin
+    libx11-dev libxtst-dev          # tools/xwin
     # Running on a virtual X screen, driving and inspecting the window
     xvfb xauth xdotool x11-utils
+    openbox                         # a window manager for the end-to-end tests
     fontconfig fonts-dejavu-core
     qt6-gtk-platformtheme           # a GTK desktop's theme, light or dark, for the look test
     # Measuring start-up: a session bus and the X extensions its helper uses

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Soak test: the real game on a private virtual X screen under random mouse
-# and key input for MINUTES minutes. It must stay alive, keep its window, and
-# not grow: its resident memory (VmRSS) is sampled at the end of every
-# minute, and the run fails when the last sample exceeds the first by more
-# than 10% or more than 3 MB. The largest board (35 x 25) is played once
-# before the clock starts, so that the cells the game keeps for it count
-# from the first sample on.
+# and key input for a minute of warm-up and then MINUTES minutes. It must
+# stay alive, keep its window, and not grow: its resident memory (VmRSS) is
+# sampled at the end of the warm-up and at the end of every minute after it,
+# and the run fails when the last sample exceeds the one at the end of the
+# warm-up by more than 10% or more than 3 MB. What the game allocates once
+# (the cells of the largest board, which is played before the warm-up, the
+# first message box, caches of text and pictures) is in place by then, so
+# only growth that goes on counts.
 #
 #   scripts/soak.sh MINUTES [BUILD_DIR] [SEED]   (defaults: build, random seed)
 #
@@ -73,7 +75,7 @@ dismiss_boxes() {
 }
 
 RANDOM=$((seed % 32768))
-echo "soak: $minutes min, seed $seed"
+echo "soak: a minute of warm-up and $minutes min, seed $seed"
 xsession_start "$tmp"
 "$game" </dev/null >"$tmp/game.log" 2>&1 &
 game_pid=$!
@@ -106,6 +108,8 @@ random_point() {
 keys=(Return Return space Tab shift+Tab Left Right Up Down 0 1 2 3 5 9 a x BackSpace Delete ctrl+a Escape)
 buttons=(1 1 1 1 3 3 2)
 
+# samples[0] is taken at the end of the warm-up minute, samples[i] at the end
+# of minute i after it.
 step=0 boxes=0 samples=()
 start=$SECONDS
 next_sample=$((start + 60))
@@ -115,10 +119,15 @@ while :; do
         kb=$(rss_kb)
         [[ -n $kb ]] || fail "cannot read the game's VmRSS"
         samples+=("$kb")
-        printf 'soak: minute %d: VmRSS %d kB (%d steps, %d message boxes)\n' \
-            "${#samples[@]}" "$kb" "$step" "$boxes"
+        if ((${#samples[@]} == 1)); then
+            printf 'soak: end of the warm-up minute: VmRSS %d kB (%d steps, %d message boxes)\n' \
+                "$kb" "$step" "$boxes"
+        else
+            printf 'soak: minute %d: VmRSS %d kB (%d steps, %d message boxes)\n' \
+                "$((${#samples[@]} - 1))" "$kb" "$step" "$boxes"
+        fi
         next_sample=$((next_sample + 60))
-        ((${#samples[@]} < minutes)) || break
+        ((${#samples[@]} <= minutes)) || break
     fi
     step=$((step + 1))
     alive
@@ -148,13 +157,13 @@ done
 
 alive
 dismiss_boxes
-echo "soak: $step steps, $boxes message boxes closed; VmRSS samples (kB): ${samples[*]}"
+echo "soak: $step steps, $boxes message boxes closed; VmRSS samples (kB), warm-up first: ${samples[*]}"
 first=${samples[0]} last=${samples[-1]}
 growth=$((last - first))
 if ((growth > first / 10 || growth > 3072)); then
-    fail "VmRSS grew from $first kB to $last kB (more than 10% or 3 MB)"
+    fail "VmRSS grew from $first kB (end of the warm-up) to $last kB (more than 10% or 3 MB)"
 fi
-echo "soak: VmRSS from $first kB to $last kB ($growth kB): within bounds"
+echo "soak: VmRSS from $first kB at the end of the warm-up to $last kB ($growth kB): within bounds"
 
 xsession_close_game "$window" || fail "the game did not end after the close request"
 ((game_status == 0)) || fail "the game exited with status $game_status"

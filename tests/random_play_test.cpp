@@ -63,6 +63,10 @@ void QuietOutsideWarnings(QtMsgType type, const QMessageLogContext& context, con
 {
     if (message.contains(QLatin1String("occurs outside target window")))
         return;
+    // The offscreen platform cannot raise a popup nor let it grab the
+    // keyboard; the play's popups need neither.
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
     if (previous_handler != nullptr)
         previous_handler(type, context, message);
 }
@@ -198,13 +202,15 @@ TEST_P(RandomPlayTest, WindowAndModelAgreeAfterEveryEvent)
     std::cout << "[ random   ] shard " << shard << ": " << stats.sequences << " sequences, " << stats.events
               << " events, " << stats.games << " games, " << stats.wins << " won, " << stats.mine_hits
               << " mine hits (" << stats.sweeps_with_input << " with input during the sweep), " << stats.run_outs
-              << " out of time, " << seconds << " s" << std::endl;
+              << " out of time, " << stats.lost_releases << " presses whose release was lost, " << seconds << " s"
+              << std::endl;
     // The play must reach the ends of a game, or it tests little of them.
     if (sequences >= 400 && failures == 0) {
         EXPECT_GT(stats.wins, 0);
         EXPECT_GT(stats.mine_hits, 0);
         EXPECT_GT(stats.sweeps_with_input, 0);
         EXPECT_GT(stats.run_outs, 0);
+        EXPECT_GT(stats.lost_releases, 0);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "tests/fixture.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 
 using namespace vcl;
@@ -143,3 +145,94 @@ TEST_F(FormTest, MovingTheSelectorsDuringAGameChangesNothingOnTheBoard)
     EXPECT_EQ(form->BoardRows, 10);
     EXPECT_EQ(form->PnTt->Width(), 224);
 }
+
+// How the release of a held arrow can be lost: a popup takes the pointer (the
+// edit's context menu, by the Menu key), or the window goes away from under
+// it. None is a loss: the arrow is held, then let go.
+enum class Loss { None, ContextMenu, Hidden, Minimised, Deactivated };
+
+void PrintTo(Loss loss, std::ostream* out)
+{
+    const char* names[] = {"none", "context menu", "hidden", "minimised", "deactivated"};
+    *out << names[static_cast<int>(loss)];
+}
+
+class LostReleaseTest : public FormTest, public ::testing::WithParamInterface<Loss> {};
+
+// A held arrow that never hears its release stops repeating at once and
+// never steps by itself again: what the player types afterwards stays.
+TEST_P(LostReleaseTest, HeldArrowStopsWhenItsReleaseIsLost)
+{
+    const Loss loss = GetParam();
+    Show();
+    TUpDown* cols = form->UdVsz;
+    const QPoint right(cols->Width() - 5, cols->Height() / 2);
+    form->EdVsz->setFocus();
+    QTest::mousePress(cols, Qt::LeftButton, Qt::NoModifier, right);
+    ASSERT_EQ(form->EdVsz->Text(), "15");
+    ASSERT_TRUE(cols->Repeating());
+    ASSERT_EQ(cols->PushedArrow(), +1);
+
+    switch (loss) {
+    case Loss::None:
+        // Held long enough to repeat, then let go.
+        QTest::qWait(700);
+        EXPECT_GT(cols->Position(), 15);
+        QTest::mouseRelease(cols, Qt::LeftButton, Qt::NoModifier, right);
+        break;
+    case Loss::ContextMenu: {
+        QContextMenuEvent menu_key(QContextMenuEvent::Keyboard, QPoint(5, 5), form->EdVsz->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(form->EdVsz, &menu_key);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        // The popup took the pointer; the release goes to it, outside its
+        // items, and it is closed by a key.
+        QTest::mouseRelease(popup, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+        QTest::keyClick(popup, Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        break;
+    }
+    case Loss::Hidden:
+        form->hide();
+        form->Show();
+        break;
+    case Loss::Minimised:
+        form->showMinimized();
+        form->showNormal();
+        break;
+    case Loss::Deactivated: {
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        other.hide();
+        break;
+    }
+    }
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    EXPECT_FALSE(cols->Repeating());
+    EXPECT_EQ(cols->PushedArrow(), 0);
+    const int held = cols->Position();
+    form->EdVsz->setFocus();
+    form->EdVsz->selectAll();
+    QTest::keyClicks(form->EdVsz, "12");
+    // Long enough for any repeat to have stepped several times.
+    QTest::qWait(700);
+    EXPECT_EQ(form->EdVsz->Text(), "12");
+    EXPECT_FALSE(cols->Repeating());
+    EXPECT_EQ(cols->PushedArrow(), 0);
+    if (loss != Loss::None) {
+        EXPECT_EQ(held, 15);
+    }
+    // The arrow works as before.
+    QTest::mouseClick(cols, Qt::LeftButton, Qt::NoModifier, right);
+    EXPECT_EQ(form->EdVsz->Text(), "17");
+    EXPECT_FALSE(cols->Repeating());
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, LostReleaseTest,
+                         ::testing::Values(Loss::None, Loss::ContextMenu, Loss::Hidden, Loss::Minimised,
+                                           Loss::Deactivated));

@@ -12,7 +12,8 @@ TEST_F(FormTest, StartsAsLaidOut)
 {
     Show();
     EXPECT_EQ(form->Caption(), "Durgonda");
-    EXPECT_EQ(form->pos(), QPoint(185, 104));
+    // Where the frame lands on the screen is the window manager's to show:
+    // tests/e2e/wm_test.sh checks it under one.
     EXPECT_EQ(form->ClientWidth(), 313);
     EXPECT_EQ(form->ClientHeight(), 265);
     EXPECT_EQ(form->PnTt->Caption(), QStringLiteral(u"Vigyázat! Elaknásított terület!"));

@@ -19,6 +19,8 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -59,6 +61,41 @@ private:
     QDialog& box_;
 };
 
+// While the platform starts, its messages wait here: when it cannot open a
+// display it ends with a fatal error, and then one line of our own says so
+// instead of its several and an abort. The title names the program.
+QtMessageHandler platform_handler = nullptr;
+std::vector<std::pair<QtMsgType, QString>>* starting_messages = nullptr;
+QByteArray starting_title;
+
+QString DisplayName()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray x_display = qgetenv("DISPLAY");
+    const QByteArray wayland_display = qgetenv("WAYLAND_DISPLAY");
+    if (platform.startsWith("wayland") || (x_display.isEmpty() && !wayland_display.isEmpty()))
+        return QString::fromLocal8Bit(wayland_display);
+    return QString::fromLocal8Bit(x_display);
+}
+
+void StartingMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        starting_messages->emplace_back(type, message);
+        return;
+    }
+    const QString name = DisplayName();
+    const QString line = name.isEmpty()
+        ? QStringLiteral(u"%1: nincs képernyő, amelyen az ablak megjelenhetne (a DISPLAY nincs beállítva).")
+              .arg(QString::fromLocal8Bit(starting_title))
+        : QStringLiteral(u"%1: a(z) „%2” képernyő nem nyitható meg.")
+              .arg(QString::fromLocal8Bit(starting_title), name);
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+    // The platform is half built: nothing of it may run any more.
+    std::_Exit(1);
+}
+
 }  // namespace
 
 TApplication* Application = &application_object;
@@ -71,7 +108,22 @@ TApplication::TApplication()
 void TApplication::Initialize(int& argc, char** argv)
 {
     if (QCoreApplication::instance() == nullptr) {
+        std::vector<std::pair<QtMsgType, QString>> messages;
+        starting_messages = &messages;
+        starting_title = TitleFromPath(argc > 0 ? QFile::decodeName(argv[0]) : QString()).toLocal8Bit();
+        platform_handler = qInstallMessageHandler(StartingMessage);
         auto* app = new QApplication(argc, argv);
+        // Started: what the platform had to say goes where it always goes.
+        qInstallMessageHandler(platform_handler);
+        starting_messages = nullptr;
+        for (const auto& [type, message] : messages) {
+            switch (type) {
+            case QtDebugMsg: qDebug("%s", qUtf8Printable(message)); break;
+            case QtInfoMsg: qInfo("%s", qUtf8Printable(message)); break;
+            case QtWarningMsg: qWarning("%s", qUtf8Printable(message)); break;
+            default: qCritical("%s", qUtf8Printable(message)); break;
+            }
+        }
         app->setQuitOnLastWindowClosed(true);
         owns_platform_ = true;
     }

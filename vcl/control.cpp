@@ -2,11 +2,13 @@
 #include "vcl/control.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -544,12 +546,22 @@ void TWinControl::PaintControls(QPainter& painter, const QRegion& region)
     }
 }
 
+// The captured control lets go without a click: it is hidden, its input
+// stops, or its release will not come.
+void TWinControl::ReleaseCapture()
+{
+    if (press_watch_)
+        press_watch_->Stop();
+    if (TGraphicControl* captured = capture_) {
+        capture_ = nullptr;
+        captured->CancelMode();
+    }
+}
+
 void TWinControl::GraphicHidden(TGraphicControl& control)
 {
-    if (capture_ == &control) {
-        capture_ = nullptr;
-        control.CancelMode();
-    }
+    if (capture_ == &control)
+        ReleaseCapture();
     if (hover_ == &control) {
         hover_ = nullptr;
         control.MouseLeave();
@@ -558,11 +570,7 @@ void TWinControl::GraphicHidden(TGraphicControl& control)
 
 void TWinControl::StopGraphicInput()
 {
-    if (capture_ != nullptr) {
-        TGraphicControl* captured = capture_;
-        capture_ = nullptr;
-        captured->CancelMode();
-    }
+    ReleaseCapture();
     SetHover(nullptr);
 }
 
@@ -649,6 +657,11 @@ bool TWinControl::RouteMouse(QMouseEvent& event)
         if (event.button() != Qt::LeftButton)
             return true;
         capture_ = control;
+        // A popup that takes the pointer, or a window hidden or minimised,
+        // keeps the release from coming back here.
+        if (!press_watch_)
+            press_watch_ = std::make_unique<PressWatch>(Widget(), [this] { ReleaseCapture(); });
+        press_watch_->Start();
         SetHover(control);
         const QPoint at = local(*control);
         control->MouseDown(TMouseButton::mbLeft, shift, at.x(), at.y());
@@ -670,6 +683,8 @@ bool TWinControl::RouteMouse(QMouseEvent& event)
             // The handlers may hide or destroy it: it is let go first.
             TGraphicControl* control = capture_;
             capture_ = nullptr;
+            if (press_watch_)
+                press_watch_->Stop();
             const QPoint at = local(*control);
             control->MouseUp(TMouseButton::mbLeft, shift, at.x(), at.y());
             // The pointer may have come over another control on the way.
@@ -750,6 +765,75 @@ QAccessibleInterface* RegisteredAccessible(const TGraphicControl& control)
 void RegisterAccessible(const TGraphicControl& control, QAccessibleInterface* interface)
 {
     AccessibleIds()[&control] = QAccessible::registerAccessibleInterface(interface);
+}
+
+PressWatch::PressWatch(QWidget& control, std::function<void()> lost) : control_(control), lost_(std::move(lost)) {}
+
+PressWatch::~PressWatch()
+{
+    Stop();
+}
+
+void PressWatch::Start()
+{
+    if (watching_ || QCoreApplication::instance() == nullptr)
+        return;
+    QCoreApplication::instance()->installEventFilter(this);
+    watching_ = true;
+}
+
+void PressWatch::Stop()
+{
+    if (!watching_)
+        return;
+    QCoreApplication::instance()->removeEventFilter(this);
+    watching_ = false;
+}
+
+bool PressWatch::CanBeReleased() const
+{
+    const QWidget* top = control_.window();
+    if (!control_.isVisible() || !top->isVisible() || top->isMinimized() || !top->isActiveWindow())
+        return false;
+    if (const QWindow* native = top->windowHandle(); native != nullptr && !native->isExposed())
+        return false;
+    return QApplication::activePopupWidget() == nullptr;
+}
+
+bool PressWatch::EndsThePress(QObject* receiver, QEvent* event) const
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        // The left button's release went to another widget: a popup had the
+        // pointer. (On its way to the control it first passes the native
+        // window, which is no widget.)
+        return receiver != &control_ && receiver->isWidgetType() &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    case QEvent::Show:
+        // A popup takes the pointer as it opens.
+        return receiver->isWidgetType() && static_cast<QWidget*>(receiver)->windowType() == Qt::Popup;
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+    case QEvent::WindowDeactivate:
+    case QEvent::Expose:
+        return (receiver == &control_ || receiver == control_.window() ||
+                receiver == control_.window()->windowHandle()) &&
+               !CanBeReleased();
+    default:
+        return false;
+    }
+}
+
+bool PressWatch::eventFilter(QObject* receiver, QEvent* event)
+{
+    if (watching_ && EndsThePress(receiver, event)) {
+        Stop();
+        // A copy: the call may end the watch's owner.
+        const std::function<void()> lost = lost_;
+        if (lost)
+            lost();
+    }
+    return false;
 }
 
 }  // namespace vcl

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -308,6 +309,9 @@ private:
     std::unordered_map<BucketKey, std::vector<TGraphicControl*>> buckets_;
     std::uint64_t next_z_ = 1;
     TGraphicControl* capture_ = nullptr;  // the left button went down on it
+    // Ends the capture when its release can no longer come.
+    std::unique_ptr<class PressWatch> press_watch_;
+    void ReleaseCapture();
     TGraphicControl* hover_ = nullptr;    // the pointer is over it
     int last_paint_count_ = 0;
     int tab_order_ = -1;
@@ -338,6 +342,39 @@ protected:
             AfterEvent(type, event);
         return done;
     }
+};
+
+// Watches, while a control holds a press of the left mouse button, for the
+// signs that its release will never come to it: a popup opens and takes the
+// pointer, the release goes to another widget, or the control or its window
+// is hidden, minimised, no longer shown on the screen, or loses the
+// activation. Then `lost` runs, once, and the watch ends. The control stops
+// the watch itself when its release comes.
+class PressWatch : public QObject {
+public:
+    PressWatch(QWidget& control, std::function<void()> lost);
+    ~PressWatch() override;
+    PressWatch(const PressWatch&) = delete;
+    PressWatch& operator=(const PressWatch&) = delete;
+
+    void Start();
+    void Stop();
+    bool Watching() const { return watching_; }
+
+    // Whether a release could still come to the control now: it and its
+    // window are shown, not minimised, on the screen and active, and no
+    // popup has the pointer.
+    bool CanBeReleased() const;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    bool EndsThePress(QObject* receiver, QEvent* event) const;
+
+    QWidget& control_;
+    std::function<void()> lost_;
+    bool watching_ = false;
 };
 
 // The control that draws `widget`, if it is one of ours.

@@ -6,7 +6,12 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace vcl {
 
@@ -16,6 +21,59 @@ TForm::TForm(TComponent* owner) : TWidgetControl<QWidget>(owner)
 }
 
 TForm::~TForm() = default;
+
+namespace {
+
+// Answers that may still be on their way: the shake alternates between two
+// positions, so a handful is plenty.
+constexpr std::size_t kAskedKept = 8;
+
+}  // namespace
+
+void TForm::SetLeft(int left)
+{
+    MoveTo(left, top_);
+}
+
+void TForm::SetTop(int top)
+{
+    MoveTo(left_, top);
+}
+
+void TForm::MoveTo(int left, int top)
+{
+    left_ = left;
+    top_ = top;
+    const QPoint where(left, top);
+    if (std::find(asked_.begin(), asked_.end(), where) == asked_.end()) {
+        if (asked_.size() == kAskedKept)
+            asked_.erase(asked_.begin());
+        asked_.push_back(where);
+    }
+    // A shown window is moved through its native window's frame position:
+    // asking the window for a position that the window system last reported
+    // would otherwise be dropped as no change, although the window is on its
+    // way elsewhere by an earlier move.
+    if (QWindow* native = windowHandle(); native != nullptr && isVisible())
+        native->setFramePosition(where);
+    else
+        move(where);
+}
+
+void TForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Only what the window system reports; the program's own moves are
+    // already known.
+    if (!event->spontaneous())
+        return;
+    const QPoint where = pos();
+    if (std::find(asked_.begin(), asked_.end(), where) != asked_.end())
+        return;  // an answer, perhaps to an earlier move
+    asked_.clear();
+    left_ = where.x();
+    top_ = where.y();
+}
 
 void TForm::SetAutoSize(bool auto_size)
 {
@@ -93,8 +151,21 @@ void TForm::FitToControls()
     }
     // A fixed size also tells the window manager that the frame cannot be
     // dragged to another size.
-    if (size() != used.size() || minimumSize() != used.size() || maximumSize() != used.size())
+    if (minimumSize() != used.size() || maximumSize() != used.size())
         setFixedSize(used.size());
+    // Without a window manager nothing holds another program to that: a
+    // size that the window system reports is replaced here as well.
+    if (size() != used.size())
+        resize(used.size());
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Any size but the fit, the window system's included, is replaced by
+    // the fit at once.
+    if (event->spontaneous())
+        FitToControls();
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

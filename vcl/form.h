@@ -7,6 +7,10 @@
 
 #include "vcl/control.h"
 
+#include <QPoint>
+
+#include <vector>
+
 namespace vcl {
 
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
@@ -19,9 +23,16 @@ public:
     String Caption() const { return windowTitle(); }
     void SetCaption(const String& caption) { setWindowTitle(caption); }
 
-    // The position of the window's outer top-left corner on the screen.
-    void SetLeft(int left) { move(left, y()); }
-    void SetTop(int top) { move(x(), top); }
+    // The position of the window's outer top-left corner on the screen: the
+    // values the program last set. A window manager answers a move later,
+    // and its answer to an earlier move may come after a later one was asked
+    // for; reading the window system's last report back would then lose the
+    // later move. A position that the program never asked for (the player
+    // dragged the window, or the window manager placed it) is taken.
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    void SetLeft(int left);
+    void SetTop(int top);
 
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
@@ -55,15 +66,23 @@ protected:
     void ChildChanged(TControl& child) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FitToControls();
+    void MoveTo(int left, int top);
 
     bool auto_size_ = false;
     bool fitting_ = false;
     unsigned border_icons_ = biSystemMenu | biMinimize | biMaximize;
     bool transparent_color_ = false;
     TColor transparent_color_value_ = clBtnFace;
+    int left_ = 0;
+    int top_ = 0;
+    // Positions asked for since the window system last put the window
+    // somewhere of its own: a report of one of them is an answer, not a move.
+    std::vector<QPoint> asked_;
 };
 
 }  // namespace vcl

@@ -22,6 +22,12 @@ TUpDown::TUpDown(TComponent* owner) : TWidgetControl<QWidget>(owner)
     setFocusPolicy(Qt::NoFocus);
     repeat_.setSingleShot(false);
     connect(&repeat_, &QTimer::timeout, this, [this] {
+        // Whatever event told of it, a hold that can no longer be let go
+        // here ends before it steps again.
+        if (!watch_.CanBeReleased()) {
+            StopRepeat();
+            return;
+        }
         repeat_.setInterval(kRepeatMs);
         if (pressed_over_)
             Step(pressed_arrow_);
@@ -104,6 +110,7 @@ void TUpDown::mousePressEvent(QMouseEvent* event)
         return;
     Step(pressed_arrow_);
     repeat_.start(kFirstRepeatMs);
+    watch_.Start();
     update();
 }
 
@@ -127,9 +134,12 @@ void TUpDown::mouseReleaseEvent(QMouseEvent* event)
 void TUpDown::StopRepeat()
 {
     repeat_.stop();
+    watch_.Stop();
+    const bool pushed = pressed_arrow_ != 0;
     pressed_arrow_ = 0;
     pressed_over_ = false;
-    update();
+    if (pushed)
+        update();
 }
 
 void TUpDown::changeEvent(QEvent* event)
@@ -137,6 +147,12 @@ void TUpDown::changeEvent(QEvent* event)
     if (event->type() == QEvent::EnabledChange && !isEnabled())
         StopRepeat();
     QWidget::changeEvent(event);
+}
+
+void TUpDown::hideEvent(QHideEvent* event)
+{
+    StopRepeat();
+    QWidget::hideEvent(event);
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event)

@@ -8,6 +8,11 @@
 // the position as it was. Reading never changes the text. A step (an arrow
 // clicked or held down, or the Up and Down keys in the edit) moves the
 // position by Increment, stopping at Min and Max, and writes it to the edit.
+//
+// A held arrow lets go when its release comes, and also when the release can
+// no longer come to it: a popup takes the pointer, the window is hidden,
+// minimised, unmapped or loses the activation. It never steps by itself
+// after that.
 
 #include "vcl/control.h"
 
@@ -55,6 +60,11 @@ public:
     // that steps down.
     int ArrowAt(QPoint pos) const;
 
+    // Whether a held arrow repeats its step, and the arrow drawn pushed in
+    // (+1, -1, or 0 for none).
+    bool Repeating() const { return repeat_.isActive(); }
+    int PushedArrow() const { return pressed_over_ ? pressed_arrow_ : 0; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -62,6 +72,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void StopRepeat();
@@ -76,6 +87,7 @@ private:
     int pressed_arrow_ = 0;  // the arrow the left button holds, or 0
     bool pressed_over_ = false;
     QTimer repeat_;
+    PressWatch watch_{*this, [this] { StopRepeat(); }};
 };
 
 }  // namespace vcl

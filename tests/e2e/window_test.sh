@@ -6,7 +6,8 @@
 #   window_test.sh GAME XWIN
 #
 # Checks the window's title and starting size, that Return (the New game
-# key) lays out the 10 x 10 board, and that a close request ends the program
+# key) lays out the 10 x 10 board, that a resize request of another program is
+# undone at once, and that a close request ends the program
 # with status 0. With no window manager the window is unframed, so the
 # geometry X reports is the client area.
 set -euo pipefail
@@ -86,6 +87,17 @@ timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window 
 xdotool key Return
 wait_size 314x265
 echo "after New game: $(geometry "$window")"
+
+# Without a window manager nothing refuses another program's resize request:
+# the game itself puts the fitted size back, larger or smaller.
+for asked in "700 600" "100 100" "314 266"; do
+    # shellcheck disable=SC2086
+    "$xwin" resize "$window" $asked || fail "cannot send the resize request"
+    wait_size 314x265
+    now=$(geometry "$window")
+    [[ $now == "314x265+185+104" ]] || fail "after asking for ${asked/ /x} the window is $now"
+done
+echo "resize requests undone: $(geometry "$window")"
 
 # The same request a window manager's close button sends.
 xsession_close_game "$window" || fail "the game did not end after the close request"

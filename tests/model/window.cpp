@@ -175,6 +175,11 @@ void Window::PressKey(const KeyPress& key)
     Input([=, this] { DoKey(key); });
 }
 
+void Window::LoseRelease()
+{
+    Input([this] { grab_.reset(); });
+}
+
 void Window::Tick()
 {
     // The timer's ticks are no input: they run between the rows of a sweep

@@ -106,6 +106,11 @@ public:
     void Press(Button button, int x, int y);
     void Release(Button button, int x, int y);
     void PressKey(const KeyPress& key);
+    // The release of the button that is down will never come: a popup took
+    // the pointer, or the window was hidden or minimised. The press ends
+    // where it is, without a click, a latch or a step, and no control stays
+    // pushed in.
+    void LoseRelease();
     // One second of the countdown; nothing happens while the timer stands.
     void Tick();
 

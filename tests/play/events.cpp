@@ -45,6 +45,10 @@ void PlayPrimitives(model::Window& model, const Event& e)
         for (int i = 0; i < e.ticks; ++i)
             model.Tick();
         break;
+    case Kind::LostRelease:
+        press(e.button, e.press);
+        model.LoseRelease();
+        break;
     }
 }
 
@@ -89,6 +93,16 @@ const char* ButtonName(model::Button button)
     case model::Button::Left: return "left";
     case model::Button::Right: return "right";
     case model::Button::Middle: return "middle";
+    }
+    return "?";
+}
+
+const char* LossName(Loss loss)
+{
+    switch (loss) {
+    case Loss::Popup: return "a popup takes the pointer and gets the release";
+    case Loss::Hidden: return "the window is hidden, the button let go elsewhere, the window shown again";
+    case Loss::Minimised: return "the window is minimised, the button let go elsewhere, the window restored";
     }
     return "?";
 }
@@ -147,6 +161,9 @@ std::string Describe(const Event& e, const model::Window& window)
             << Quoted(e.text) << (e.enter ? ", Return" : "");
         break;
     case Kind::Ticks: out << e.ticks << " s pass"; break;
+    case Kind::LostRelease:
+        out << ButtonName(e.button) << " press at " << At(window, e.press) << ", its release lost: " << LossName(e.loss);
+        break;
     }
     if (!e.during_sweep.empty()) {
         out << "; during its sweep, after row " << e.sweep_row << ": {";

@@ -20,7 +20,13 @@ enum class Kind {
     Key,          // one key pressed and let go
     TypeColumns,  // click into the column edit, select all, type, maybe Enter
     Ticks,        // some seconds pass
+    LostRelease,  // a press whose release never comes to the window
 };
+
+// How a release is lost: a popup opens and takes the pointer, and the button
+// is let go over it; or the window is hidden or minimised while the button
+// is down, let go elsewhere, and the window comes back.
+enum class Loss { Popup, Hidden, Minimised };
 
 struct Event {
     Kind kind = Kind::Click;
@@ -34,6 +40,7 @@ struct Event {
     model::KeyPress key;
     std::string text;
     bool enter = false;
+    Loss loss = Loss::Popup;  // for a lost release
     // Input that comes while the mine sweep of this click runs: after the
     // sweep row of that number (from 0) has been shown.
     int sweep_row = -1;
@@ -45,6 +52,7 @@ struct Event {
 };
 
 const char* ButtonName(model::Button button);
+const char* LossName(Loss loss);
 Qt::MouseButton QtButton(model::Button button);
 std::string KeyName(const model::KeyPress& key);
 

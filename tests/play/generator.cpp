@@ -307,6 +307,25 @@ private:
             const QPoint at = Chance(0.5) ? ColumnArrow(Chance(0.5) ? 1 : -1) : RowArrow(Chance(0.5) ? 1 : -1);
             return MouseClick(Chance(0.7) ? model::Button::Right : model::Button::Middle, at);
         }
+        if (pick < 93 && !in_sweep) {
+            // A press whose release never comes.
+            e.kind = Kind::LostRelease;
+            e.button = Chance(0.8) ? model::Button::Left : model::Button::Right;
+            const int where = Uniform(0, 19);
+            const int direction = Chance(0.5) ? +1 : -1;
+            e.press = where < 9    ? OnCell(m)
+                      : where < 14 ? (Chance(0.5) ? ColumnArrow(direction) : RowArrow(direction))
+                      : where < 16 ? NewGameButton()
+                      : where < 17 ? FlatBox()
+                      // Not the column edit: a press there puts the cursor
+                      // where the model cannot follow typing.
+                      : where < 18 ? RowEdit()
+                                   : (Chance(0.5) ? BoardEdge(m) : Neutral(e.button));
+            e.release = e.press;
+            const int loss = Uniform(0, 2);
+            e.loss = loss == 0 ? Loss::Popup : loss == 1 ? Loss::Hidden : Loss::Minimised;
+            return e;
+        }
         e.kind = Kind::Ticks;
         e.ticks = in_sweep ? Uniform(1, 3) : Seconds(m);
         return e;

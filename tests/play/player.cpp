@@ -5,6 +5,7 @@
 #include "tests/play/generator.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -182,7 +183,43 @@ private:
             for (int i = 0; i < e.ticks; ++i)
                 Tick();
             break;
+        case Kind::LostRelease: LoseRelease(e, b); break;
         }
+    }
+
+    // A press whose release goes where the window never hears of it.
+    void LoseRelease(const Event& e, Qt::MouseButton b)
+    {
+        QTest::mousePress(window, b, Qt::NoModifier, e.press);
+        if (e.loss == Loss::Popup) {
+            // A popup opens and takes the pointer; the button is let go over
+            // it, away from its items, and it is closed.
+            QMenu popup;
+            popup.addAction(QStringLiteral("Menü"));
+            popup.popup(form->mapToGlobal(e.press) + QPoint(30, 30));
+            QTest::mouseRelease(&popup, b, Qt::NoModifier, QPoint(-20, -20));
+            popup.close();
+        } else {
+            // The window goes away, the button is let go over another one,
+            // and the window comes back.
+            if (e.loss == Loss::Hidden)
+                form->hide();
+            else
+                form->showMinimized();
+            QWidget elsewhere;
+            elsewhere.setGeometry(700, 500, 60, 40);
+            elsewhere.show();
+            QTest::mouseRelease(&elsewhere, b, Qt::NoModifier, QPoint(10, 10));
+            elsewhere.hide();
+            if (e.loss == Loss::Hidden)
+                form->Show();
+            else
+                form->showNormal();
+        }
+        // The window is the active one again, as after a popup closes on a
+        // desktop; whether it became so is compared after the event.
+        form->activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(form.get());
     }
 
 };
@@ -278,6 +315,17 @@ std::vector<std::string> Player::Compare() const
     for (const unsigned type : beeps)
         Expect(out, "beep type", type, 0u);
 
+    // Between events no button is down: nothing looks pushed in, no arrow
+    // repeats its step.
+    Expect(out, "New game button pushed in", f.BtUj->isDown(), false);
+    Expect(out, "check box pushed in", f.CbLapos->isDown(), false);
+    Expect(out, "column arrow pushed in", f.UdVsz->PushedArrow(), 0);
+    Expect(out, "row arrow pushed in", f.UdFugg->PushedArrow(), 0);
+    Expect(out, "column arrows repeating", f.UdVsz->Repeating(), false);
+    Expect(out, "row arrows repeating", f.UdFugg->Repeating(), false);
+    Expect(out, "window shown", f.isVisible() && !f.isMinimized(), true);
+    Expect(out, "window active", f.isActiveWindow(), true);
+
     Expect(out, "column edit text", f.EdVsz->Text().toStdString(), model.columns.text);
     Expect(out, "row edit text", f.EdFugg->Text().toStdString(), model.rows.text);
     Expect(out, "check box", f.CbLapos->Checked(), model.flat);
@@ -312,6 +360,7 @@ std::vector<std::string> Player::Compare() const
                 Expect(lines, "images", cell->NumGlyphs(), m.images);
                 Expect(lines, "flat", cell->Flat(), m.flat);
                 Expect(lines, "visible", cell->Visible(), m.visible);
+                Expect(lines, "pushed in", cell->Held(), false);
                 // Cells never move.
                 if (cell->Left() != static_cast<int>(c) * 22 + 2 || cell->Top() != static_cast<int>(r) * 22 + 2)
                     lines.push_back("position: window (" + std::to_string(cell->Left()) + ", " +
@@ -355,8 +404,10 @@ Outcome Replay(std::uint64_t seed, const std::vector<Event>& events, std::ostrea
         if (trace != nullptr)
             *trace << "  #" << events[i].id << " " << Describe(events[i], player.model) << std::endl;
         outcome.differences = player.Play(events[i]);
-        if (stats != nullptr)
+        if (stats != nullptr) {
             ++stats->events;
+            stats->lost_releases += events[i].kind == Kind::LostRelease;
+        }
         if (!outcome.differences.empty()) {
             outcome.failed = true;
             outcome.at = static_cast<int>(i);

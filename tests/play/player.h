@@ -21,6 +21,7 @@ struct Stats {
     long mine_hits = 0;
     long run_outs = 0;
     long sweeps_with_input = 0;
+    long lost_releases = 0;  // presses whose release never came
 };
 
 struct Outcome {

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The game started where there is no display to open: no DISPLAY at all, and
+# a DISPLAY that names an X server that does not exist.
+#
+#   no_display_test.sh GAME
+#
+# Each time it must print one line to stderr, nothing to stdout, and exit with
+# status 1: no abort, no core.
+set -euo pipefail
+
+game=$(realpath "${1:?usage: no_display_test.sh GAME}")
+tmp=$(mktemp -d /tmp/durgonda-nodisplay.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+# An abort (status 134) is a failure here; its core is never wanted.
+ulimit -c 0
+
+# A display number with no server behind it.
+free=""
+for ((n = 917; n < 1017; n++)); do
+    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
+        free=":$n"
+        break
+    fi
+done
+[[ -n $free ]] || { echo "FAIL: no free display number" >&2; exit 1; }
+
+failed=0
+check() {
+    local name=$1 status=0 lines
+    shift
+    (cd "$tmp" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DISPLAY "$@" "$game" \
+        </dev/null >"$tmp/out" 2>"$tmp/err") || status=$?
+    lines=$(wc -l <"$tmp/err")
+    echo "$name: status $status, stderr: $(cat "$tmp/err")"
+    if ((status != 1)); then
+        echo "FAIL: $name: exit status $status, expected 1" >&2
+        failed=1
+    fi
+    if ((lines != 1)); then
+        echo "FAIL: $name: $lines lines on stderr, expected 1" >&2
+        failed=1
+    fi
+    if [[ -s $tmp/out ]]; then
+        echo "FAIL: $name: output on stdout" >&2
+        failed=1
+    fi
+    if [[ -n ${want:-} ]] && ! grep -qF -- "$want" "$tmp/err"; then
+        echo "FAIL: $name: the line does not name $want" >&2
+        failed=1
+    fi
+}
+
+want="képernyő" check "no DISPLAY"
+want="$free" check "DISPLAY=$free" DISPLAY="$free"
+want="$free" check "DISPLAY=$free, X11 asked for" DISPLAY="$free" QT_QPA_PLATFORM=xcb
+exit "$failed"
