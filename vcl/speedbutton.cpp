@@ -218,6 +218,9 @@ void TSpeedButton::SetGlyph(const TBitmap& glyph)
     // Clearing a button that has no picture changes nothing.
     if (glyph.Empty() && glyph_.Empty())
         return;
+    // The see-through copy is made once on the source and shared with every
+    // copy of it (a sweep puts the same mine on hundreds of cells).
+    glyph.Masked();
     glyph_ = glyph;
     const int width = glyph_.Empty() ? 0 : glyph_.Width();
     const int height = glyph_.Empty() ? 0 : glyph_.Height();
