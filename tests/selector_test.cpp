@@ -149,11 +149,11 @@ TEST_F(FormTest, MovingTheSelectorsDuringAGameChangesNothingOnTheBoard)
 // How the release of a held arrow can be lost: a popup takes the pointer (the
 // edit's context menu, by the Menu key), or the window goes away from under
 // it. None is a loss: the arrow is held, then let go.
-enum class Loss { None, ContextMenu, Hidden, Minimised, Deactivated };
+enum class Loss { None, ContextMenu, Hidden, Minimised };
 
 void PrintTo(Loss loss, std::ostream* out)
 {
-    const char* names[] = {"none", "context menu", "hidden", "minimised", "deactivated"};
+    const char* names[] = {"none", "context menu", "hidden", "minimised"};
     *out << names[static_cast<int>(loss)];
 }
 
@@ -200,15 +200,6 @@ TEST_P(LostReleaseTest, HeldArrowStopsWhenItsReleaseIsLost)
         form->showMinimized();
         form->showNormal();
         break;
-    case Loss::Deactivated: {
-        QWidget other;
-        other.resize(100, 100);
-        other.show();
-        other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-        other.hide();
-        break;
-    }
     }
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -234,5 +225,4 @@ TEST_P(LostReleaseTest, HeldArrowStopsWhenItsReleaseIsLost)
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, LostReleaseTest,
-                         ::testing::Values(Loss::None, Loss::ContextMenu, Loss::Hidden, Loss::Minimised,
-                                           Loss::Deactivated));
+                         ::testing::Values(Loss::None, Loss::ContextMenu, Loss::Hidden, Loss::Minimised));

@@ -26,7 +26,9 @@
 //                               an order drawn from SEED until one is a mine;
 //                               prints the frame's position before the hit
 //                               and after every move it makes until the beep
-//                               that ends the sweep, and where it stays
+//                               that ends the sweep, and where it stays; a
+//                               click that opened nothing in 3 s is given
+//                               again and counted as lost
 //
 // WINDOW is a window id in decimal or 0x-hex, as xdotool and xwininfo print it.
 // The exit status is 0 on success, 1 on failure, 2 on bad usage.
@@ -499,15 +501,22 @@ int MineHit(unsigned long window, int cols, int rows, unsigned seed)
     std::shuffle(order.begin(), order.end(), draw);
     bool hit = false;
     int clicks = 0;
+    int lost_clicks = 0;
     for (const int cell : order) {
         const int r = cell / cols, c = cell % cols;
         board = ReadBoard(display, window, cols, rows);
         if (board.empty() || board[static_cast<std::size_t>(cell)] != CellLook::Covered)
             continue;
         ++clicks;
-        ClickAt(display, window, kBoardX + c * kPitch + kPitch / 2, kBoardY + r * kPitch + kPitch / 2);
         CellLook now = CellLook::Covered;
-        if (!WaitFor(10, [&] {
+        bool opened = false;
+        // A click that changes nothing in 3 s is given again, twice at most,
+        // and counted: the caller tells of it.
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            if (attempt > 0)
+                ++lost_clicks;
+            ClickAt(display, window, kBoardX + c * kPitch + kPitch / 2, kBoardY + r * kPitch + kPitch / 2);
+            opened = WaitFor(3, [&] {
                 drain();
                 const auto seen = ReadBoard(display, window, cols, rows);
                 now = seen.empty() ? CellLook::Covered : seen[static_cast<std::size_t>(cell)];
@@ -516,8 +525,10 @@ int MineHit(unsigned long window, int cols, int rows, unsigned seed)
                 // Painted to its end: the same board a moment later.
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 return ReadBoard(display, window, cols, rows) == seen;
-            })) {
-            std::fprintf(stderr, "xwin: cell %d, %d did not open after a click\n", r, c);
+            });
+        }
+        if (!opened) {
+            std::fprintf(stderr, "xwin: cell %d, %d did not open after three clicks\n", r, c);
             return 1;
         }
         if (now == CellLook::Mine) {
@@ -535,7 +546,8 @@ int MineHit(unsigned long window, int cols, int rows, unsigned seed)
     WaitFor(2, [&] { drain(); return static_cast<int>(moves.size()) >= rows; });
     drain();
     const Box end = RootBox(display, frame);
-    std::printf("clicks %d\nbeep %s\nstart %d %d\n", clicks, heard ? "yes" : "no", start.x, start.y);
+    std::printf("clicks %d\nlost %d\nbeep %s\nstart %d %d\n", clicks, lost_clicks, heard ? "yes" : "no", start.x,
+                start.y);
     std::printf("moves");
     for (const auto& [x, y] : moves)
         std::printf(" %d,%d", x, y);

@@ -793,7 +793,7 @@ void PressWatch::Stop()
 bool PressWatch::CanBeReleased() const
 {
     const QWidget* top = control_.window();
-    if (!control_.isVisible() || !top->isVisible() || top->isMinimized() || !top->isActiveWindow())
+    if (!control_.isVisible() || !top->isVisible() || top->isMinimized())
         return false;
     if (const QWindow* native = top->windowHandle(); native != nullptr && !native->isExposed())
         return false;
@@ -814,7 +814,6 @@ bool PressWatch::EndsThePress(QObject* receiver, QEvent* event) const
         return receiver->isWidgetType() && static_cast<QWidget*>(receiver)->windowType() == Qt::Popup;
     case QEvent::Hide:
     case QEvent::WindowStateChange:
-    case QEvent::WindowDeactivate:
     case QEvent::Expose:
         return (receiver == &control_ || receiver == control_.window() ||
                 receiver == control_.window()->windowHandle()) &&

@@ -347,9 +347,11 @@ protected:
 // Watches, while a control holds a press of the left mouse button, for the
 // signs that its release will never come to it: a popup opens and takes the
 // pointer, the release goes to another widget, or the control or its window
-// is hidden, minimised, no longer shown on the screen, or loses the
-// activation. Then `lost` runs, once, and the watch ends. The control stops
-// the watch itself when its release comes.
+// is hidden, minimised or no longer shown on the screen. Then `lost` runs,
+// once, and the watch ends. The control stops the watch itself when its
+// release comes. A window that loses the activation keeps the pointer until
+// the button is let go (and a click may activate it only after its press),
+// so that is no sign.
 class PressWatch : public QObject {
 public:
     PressWatch(QWidget& control, std::function<void()> lost);
@@ -362,8 +364,8 @@ public:
     bool Watching() const { return watching_; }
 
     // Whether a release could still come to the control now: it and its
-    // window are shown, not minimised, on the screen and active, and no
-    // popup has the pointer.
+    // window are shown, not minimised and on the screen, and no popup has
+    // the pointer.
     bool CanBeReleased() const;
 
 protected:

@@ -151,6 +151,11 @@ void TForm::FitToControls()
     }
     // A fixed size also tells the window manager that the frame cannot be
     // dragged to another size.
+    if (std::find(asked_sizes_.begin(), asked_sizes_.end(), used.size()) == asked_sizes_.end()) {
+        if (asked_sizes_.size() == kAskedKept)
+            asked_sizes_.erase(asked_sizes_.begin());
+        asked_sizes_.push_back(used.size());
+    }
     if (minimumSize() != used.size() || maximumSize() != used.size())
         setFixedSize(used.size());
     // Without a window manager nothing holds another program to that: a
@@ -163,9 +168,14 @@ void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // Any size but the fit, the window system's included, is replaced by
-    // the fit at once.
-    if (event->spontaneous())
-        FitToControls();
+    // the fit at once. A size the fit asked for is the window manager's
+    // answer, perhaps a late one: asking again would only add requests that
+    // race with the answers still to come.
+    if (!event->spontaneous())
+        return;
+    if (std::find(asked_sizes_.begin(), asked_sizes_.end(), size()) != asked_sizes_.end())
+        return;
+    FitToControls();
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

@@ -8,6 +8,7 @@
 #include "vcl/control.h"
 
 #include <QPoint>
+#include <QSize>
 
 #include <vector>
 
@@ -83,6 +84,9 @@ private:
     // Positions asked for since the window system last put the window
     // somewhere of its own: a report of one of them is an answer, not a move.
     std::vector<QPoint> asked_;
+    // Sizes the fit asked for lately: a report of one of them is an answer
+    // that may come late, not a size of another's choosing.
+    std::vector<QSize> asked_sizes_;
 };
 
 }  // namespace vcl

@@ -11,8 +11,7 @@
 //
 // A held arrow lets go when its release comes, and also when the release can
 // no longer come to it: a popup takes the pointer, the window is hidden,
-// minimised, unmapped or loses the activation. It never steps by itself
-// after that.
+// minimised or unmapped. It never steps by itself after that.
 
 #include "vcl/control.h"
 

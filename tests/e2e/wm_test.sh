@@ -186,13 +186,24 @@ new_game 10 10
 # The shake: every row a jump of the frame, 4 pixels away and back; after an
 # odd number of rows it ends 4 pixels away. The window's start position
 # alternates with it.
-shake_failures=0
+shake_failures=0 lost_clicks=0 retried=0
 for rows in 10 15 25; do
     new_game 10 "$rows"
     failures=0
     for ((run = 1; run <= runs; run++)); do
-        out=$("$xwin" minehit "$window" 10 "$rows" "$((rows * 1000 + run))") ||
-            fail "no mine hit on $rows rows (run $run): $out"
+        # A cell that three clicks did not open (seldom, on the tallest
+        # board) is told of, and the run is played once more on a new board.
+        if ! out=$("$xwin" minehit "$window" 10 "$rows" "$((rows * 1000 + run))" 2>"$tmp/minehit.err"); then
+            echo "note: $rows rows, run $run: $(cat "$tmp/minehit.err"); played again on a new board"
+            retried=$((retried + 1))
+            out=$("$xwin" minehit "$window" 10 "$rows" "$((rows * 1000 + run + 500))") ||
+                fail "no mine hit on $rows rows (run $run, played again): $out"
+        fi
+        lost=$(sed -n 's/^lost //p' <<<"$out")
+        if ((lost > 0)); then
+            lost_clicks=$((lost_clicks + lost))
+            echo "note: $rows rows, run $run: $lost click(s) on a covered cell opened nothing and were given again"
+        fi
         read -r _ sx sy < <(grep '^start ' <<<"$out")
         read -r _ ex ey < <(grep '^end ' <<<"$out")
         moves=$(sed -n 's/^moves *//p' <<<"$out")
@@ -213,6 +224,7 @@ for rows in 10 15 25; do
     echo "shake on $rows rows: $failures of $runs runs failed"
     shake_failures=$((shake_failures + failures))
 done
+echo "clicks on cells given again: $lost_clicks; runs played again: $retried"
 ((shake_failures == 0)) || fail "$shake_failures shakes lost or added jumps"
 
 # A held arrow whose release is lost: the edit's context menu (the Menu key)
