@@ -30,6 +30,15 @@ void FormTest::Show()
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 }
 
+void NoMineFormTest::SetUp()
+{
+    FormTest::SetUp();
+    ScriptDraws(std::vector<double>(50, 0.1));
+    form->UdVsz->SetPosition(5);
+    Show();
+    window = form->windowHandle();
+}
+
 void FormTest::ScriptDraws(std::vector<double> draws)
 {
     draws_ = std::move(draws);

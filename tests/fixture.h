@@ -8,6 +8,7 @@
 #include "game/board.h"
 
 #include <QPoint>
+#include <QWindow>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,15 @@ protected:
 private:
     std::vector<double> draws_;
     std::size_t next_draw_ = 0;
+};
+
+// The window shown with the selectors at 5 columns and 10 rows, and a
+// generator that lays the first board without a mine.
+class NoMineFormTest : public FormTest {
+protected:
+    void SetUp() override;
+
+    QWindow* window = nullptr;
 };
 
 // Every invariant a board holds between events; an empty string when all do.

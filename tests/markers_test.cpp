@@ -118,19 +118,7 @@ TEST_F(FormTest, NoMarkersOnceTheTimeIsUp)
 
 namespace {
 
-class RightReleaseTest : public FormTest {
-protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        ScriptDraws(std::vector<double>(50, 0.1));  // 5 × 10, no mine
-        form->UdVsz->SetPosition(5);
-        Show();
-        window = form->windowHandle();
-    }
-
-    QWindow* window = nullptr;
-};
+class RightReleaseTest : public NoMineFormTest {};
 
 }  // namespace
 

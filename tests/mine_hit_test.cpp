@@ -209,17 +209,8 @@ TEST_F(FormTest, TimerTicksStillRunDuringTheSweep)
 
 namespace {
 
-class InputDuringTheSweepTest : public FormTest {
+class InputDuringTheSweepTest : public NoMineFormTest {
 protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        ScriptDraws(std::vector<double>(50, 0.1));  // 5 × 10, no mine
-        form->UdVsz->SetPosition(5);
-        Show();
-        window = form->windowHandle();
-    }
-
     // New game on a 5 × 10 board with a mine at (9, 4), the window's top at
     // 104; the mine clicked, and `input` given after that row of the sweep.
     // Then pending input runs; New game in it gets a board without mines.
@@ -250,8 +241,6 @@ protected:
         // New game, the mine hit, and the New game during the sweep.
         ASSERT_EQ(beeps.size(), 3u) << "the New game given during the sweep did not run";
     }
-
-    QWindow* window = nullptr;
 };
 
 }  // namespace

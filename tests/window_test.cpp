@@ -51,6 +51,11 @@ struct FitCase {
     int cols, rows, width, height;
 };
 
+void PrintTo(const FitCase& c, std::ostream* out)
+{
+    *out << c.cols << " x " << c.rows;
+}
+
 class WindowFitTest : public FormTest, public ::testing::WithParamInterface<FitCase> {};
 
 TEST_P(WindowFitTest, ClientAreaFitsTheBoardAndTheCornerStays)
