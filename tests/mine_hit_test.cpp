@@ -81,6 +81,11 @@ struct ShakeCase {
     int final_top;
 };
 
+void PrintTo(const ShakeCase& c, std::ostream* out)
+{
+    *out << c.rows << " rows from top " << c.top;
+}
+
 class ShakeTest : public FormTest, public ::testing::WithParamInterface<ShakeCase> {};
 
 // One jump of 4 pixels a row: back in place after an even number of rows.

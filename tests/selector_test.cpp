@@ -16,6 +16,11 @@ struct ReadCase {
     int cols;  // what New game then takes; 15 is the previous value
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ColumnTextTest : public FormTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ColumnTextTest, NewGameReadsTypedColumnsOrKeepsThePreviousValue)
