@@ -194,7 +194,11 @@ TEST_F(SpeedButtonTest, DisabledParentStopsAllMouseInputAndKeepsTheLook)
     for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         QTest::mouseClick(panel, b, Qt::NoModifier, On(1));
         QTest::mouseClick(panel, b, Qt::NoModifier, QPoint(33, 11));
+        // A double click as the window system sends it: press, release,
+        // double click, release.
+        QTest::mouseClick(panel, b, Qt::NoModifier, On(0));
         QTest::mouseDClick(panel, b, Qt::NoModifier, On(0));
+        QTest::mouseRelease(panel, b, Qt::NoModifier, On(0));
     }
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(buttons[1]->Down());
