@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How a cell draws its picture and its number, up, latched, flat, frozen,
-// and on a screen that doubles every pixel.
+// on a screen that doubles every pixel, and on one that scales by a fraction.
 
 #include "tests/fixture.h"
 
 #include <QImage>
 #include <QPainter>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace vcl;
 
@@ -61,6 +68,68 @@ bool IsFace(QPoint, QRgb c)
 bool IsCheckerboard(QPoint p, QRgb c)
 {
     return c == ToQColor((p.x() + p.y()) % 2 == 0 ? clBtnFace : clBtnHighlight).rgb();
+}
+
+
+// A cell drawn at a device pixel ratio that may be a fraction, `offset`
+// logical pixels from the image's corner, as a cell stands on its panel.
+QImage RenderAt(TSpeedButton& cell, double scale, QPoint offset)
+{
+    const QSize size = QSize(cell.Width() + offset.x(), cell.Height() + offset.y());
+    QImage image(QSize(std::ceil(size.width() * scale), std::ceil(size.height() * scale)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    painter.translate(offset);
+    cell.Draw(painter);
+    painter.end();
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// Whether `picture`'s first image stands in `image` with its top-left
+// device pixel at `at`, every picture pixel an n × n block of its colour and
+// every see-through one showing what `behind` accepts.
+bool BlocksAt(const QImage& image, const TBitmap& picture, QPoint at, int n,
+              const std::function<bool(QPoint, QRgb)>& behind)
+{
+    const QRgb key = picture.TransparentColor();
+    for (int y = 0; y < 16 * n; ++y) {
+        for (int x = 0; x < 16 * n; ++x) {
+            const QPoint p = at + QPoint(x, y);
+            if (!image.rect().contains(p))
+                return false;
+            const QRgb want = picture.Image().pixel(x / n, y / n);
+            const QRgb got = image.pixel(p);
+            if (want == key ? !behind(p, got) : got != want)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Where `picture` stands as whole n × n blocks near the device pixel that
+// centres it on `centre`; every place within two device pixels that fits.
+std::vector<QPoint> FindBlocks(const QImage& image, const TBitmap& picture, int n, QPointF centre,
+                               const std::function<bool(QPoint, QRgb)>& behind)
+{
+    const QPoint guess(std::lround(centre.x() - 8 * n), std::lround(centre.y() - 8 * n));
+    std::vector<QPoint> found;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (BlocksAt(image, picture, guess + QPoint(dx, dy), n, behind))
+                found.push_back(guess + QPoint(dx, dy));
+    return found;
+}
+
+bool IsFaceOrHighlight(QPoint, QRgb c)
+{
+    return c == ToQColor(clBtnFace).rgb() || c == ToQColor(clBtnHighlight).rgb();
+}
+
+bool IsMagenta(QPoint, QRgb c)
+{
+    return c == QColor(Qt::magenta).rgb();
 }
 
 }  // namespace
@@ -177,3 +246,123 @@ TEST_F(FormTest, PicturesStayCrispWhenTheScreenDoublesEveryPixel)
         }
     }
 }
+
+namespace {
+
+// A device pixel ratio, and where the cell stands in logical pixels: at a
+// fraction, a cell one pixel from the corner starts inside a device pixel.
+struct Ratio {
+    const char* name;
+    double scale;
+    QPoint offset;
+    int block;  // device pixels a picture pixel becomes
+};
+
+void PrintTo(const Ratio& ratio, std::ostream* out)
+{
+    *out << ratio.scale << " at " << ratio.offset.x() << ", " << ratio.offset.y();
+}
+
+class FractionalRatioTest : public FormTest, public ::testing::WithParamInterface<Ratio> {
+protected:
+    // Checks that the cell's picture stands in `image` as even blocks, at one
+    // place only, centred on where the picture's logical square lies to within
+    // half a device pixel.
+    void ExpectEvenBlocksCentred(const QImage& image, const TSpeedButton& cell, const TBitmap& picture,
+                                 QPoint cell_at, const std::function<bool(QPoint, QRgb)>& behind)
+    {
+        const Ratio& ratio = GetParam();
+        const QPointF centre = (QRectF(cell.ContentPlacement().glyph).center() + cell_at) * ratio.scale;
+        const std::vector<QPoint> found = FindBlocks(image, picture, ratio.block, centre, behind);
+        ASSERT_EQ(found.size(), 1u) << "places where the picture stands as " << ratio.block << " x " << ratio.block
+                                    << " blocks near " << centre.x() << ", " << centre.y();
+        const QPointF middle = QPointF(found[0]) + QPointF(8, 8) * ratio.block;
+        EXPECT_LE(std::abs(middle.x() - centre.x()), 0.5) << middle.x() << " vs " << centre.x();
+        EXPECT_LE(std::abs(middle.y() - centre.y()), 0.5) << middle.y() << " vs " << centre.y();
+    }
+};
+
+}  // namespace
+
+TEST_P(FractionalRatioTest, CoveredMineIsEvenBlocksCentredOnItsPlace)
+{
+    LayBoard(kBoard);
+    Show();
+    TSpeedButton& cell = *Cell(9, 4);
+    cell.SetGlyph(form->SbBomb->Glyph());
+    const QImage image = RenderAt(cell, GetParam().scale, GetParam().offset);
+    ExpectEvenBlocksCentred(image, cell, form->SbBomb->Glyph(), GetParam().offset, IsFace);
+}
+
+TEST_P(FractionalRatioTest, LatchedMineIsEvenBlocksMovedRightAndDown)
+{
+    LayBoard(kBoard);
+    Show();
+    TSpeedButton& covered = *Cell(9, 4);
+    covered.SetGlyph(form->SbBomb->Glyph());
+    Click(0, 0);
+    TSpeedButton& latched = *Cell(0, 0);
+    ASSERT_TRUE(latched.Down());
+    const double scale = GetParam().scale;
+    const QImage image = RenderAt(latched, scale, GetParam().offset);
+    ExpectEvenBlocksCentred(image, latched, form->SbBomb->Glyph(), GetParam().offset, IsFaceOrHighlight);
+
+    // Latched, the picture stands further right and down than covered.
+    const int n = GetParam().block;
+    const auto place = [&](TSpeedButton& cell, const std::function<bool(QPoint, QRgb)>& behind) {
+        const QImage drawn = RenderAt(cell, scale, GetParam().offset);
+        const QPointF centre = (QRectF(cell.ContentPlacement().glyph).center() + GetParam().offset) * scale;
+        const std::vector<QPoint> found = FindBlocks(drawn, form->SbBomb->Glyph(), n, centre, behind);
+        return found.size() == 1 ? found[0] : QPoint(-100, -100);
+    };
+    const QPoint down = place(latched, IsFaceOrHighlight);
+    const QPoint up = place(covered, IsFace);
+    ASSERT_NE(up, QPoint(-100, -100));
+    EXPECT_GT(down.x(), up.x());
+    EXPECT_GT(down.y(), up.y());
+}
+
+TEST_P(FractionalRatioTest, MarkerOnAFlatCellIsEvenBlocksOverThePanel)
+{
+    form->CbLapos->SetChecked(true);
+    LayBoard(kBoard);
+    Show();
+    Click(5, 2, Qt::RightButton);
+    TSpeedButton& cell = *Cell(5, 2);
+    ASSERT_TRUE(cell.Flat());
+    const QImage image = RenderAt(cell, GetParam().scale, GetParam().offset);
+    ExpectEvenBlocksCentred(image, cell, form->SbJel->Glyph(), GetParam().offset, IsMagenta);
+}
+
+TEST_P(FractionalRatioTest, PanelPaintsItsCellsPicturesAsEvenBlocks)
+{
+    LayBoard(kBoard);
+    Show();
+    Click(5, 2, Qt::RightButton);
+    Click(4, 3, Qt::RightButton);
+    const double scale = GetParam().scale;
+    const QPoint offset = GetParam().offset;
+    QWidget& panel = form->PnTt->Widget();
+    const QSize size = panel.size() + QSize(offset.x(), offset.y());
+    QImage image(QSize(std::ceil(size.width() * scale), std::ceil(size.height() * scale)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::magenta);
+    panel.render(&image, offset);
+    image.setDevicePixelRatio(1);
+    for (const auto& [row, col] : {std::pair(5, 2), std::pair(4, 3)}) {
+        SCOPED_TRACE(testing::Message() << "cell " << row << ", " << col);
+        const TSpeedButton& cell = *Cell(row, col);
+        ExpectEvenBlocksCentred(image, cell, form->SbJel->Glyph(), offset + cell.BoundsRect().topLeft(), IsFace);
+    }
+}
+
+// Each picture pixel becomes the largest whole block that fits the pixel's
+// share of the screen: one device pixel below a ratio of 2, two up to 3.
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, FractionalRatioTest,
+    ::testing::Values(Ratio{"OneAndAQuarter", 1.25, {0, 0}, 1}, Ratio{"OneAndAQuarterMoved", 1.25, {1, 3}, 1},
+                      Ratio{"OneAndAHalf", 1.5, {0, 0}, 1}, Ratio{"OneAndAHalfMoved", 1.5, {1, 1}, 1},
+                      Ratio{"OneAndThreeQuarters", 1.75, {0, 0}, 1}, Ratio{"OneAndThreeQuartersMoved", 1.75, {3, 1}, 1},
+                      Ratio{"Whole", 1, {0, 0}, 1}, Ratio{"Double", 2, {1, 1}, 2},
+                      Ratio{"TwoAndAHalf", 2.5, {1, 0}, 2}, Ratio{"Triple", 3, {0, 0}, 3}),
+    [](const ::testing::TestParamInfo<Ratio>& info) { return std::string(info.param.name); });

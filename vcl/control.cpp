@@ -142,7 +142,12 @@ void TFont::Changed()
 const QFont& TFont::ToQFont() const
 {
     if (!qfont_made_) {
-        QFont font(name_);
+        // The face that stands in for the layout's own is asked for by name:
+        // a face the system lacks would first be looked for in vain, with a
+        // search through the fallbacks for each size and weight.
+        QFont font;
+        const QStringList stand_ins = QFont::substitutes(name_);
+        font.setFamilies(stand_ins.isEmpty() ? QStringList{name_} : stand_ins);
         font.setStyleHint(QFont::SansSerif);
         font.setPixelSize(height_ < 0 ? -height_ : std::max(height_, 1));
         font.setBold((style_ & fsBold) != 0);

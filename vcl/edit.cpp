@@ -3,12 +3,23 @@
 
 #include "vcl/graphics.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace vcl {
 
+// Only the application object hears of these changes; no widget takes them.
+detail::TEditBirthFont::TEditBirthFont() : saved_(QGuiApplication::font())
+{
+    QGuiApplication::setFont(TFont().ToQFont());
+}
+
 TEdit::TEdit(TComponent* owner) : TWidgetControl<QLineEdit>(owner)
 {
+    // Its own until its control's font comes, so that putting the
+    // application's font back does not lay it out again in that.
+    setFont(QGuiApplication::font());
+    QGuiApplication::setFont(saved_);
     // The frame is drawn over the line edit's own margin, which leaves the
     // large digits of a narrow edit the room they need.
     setFrame(false);

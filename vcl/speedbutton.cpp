@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <compare>
 #include <map>
 
@@ -82,6 +84,67 @@ const QImage& CachedFace(const FaceLook& look)
     DrawFace(painter, look);
     painter.end();
     return faces.emplace(look, std::move(image)).first->second;
+}
+
+// An image of a picture with each of its pixels grown to an n × n block.
+// Made once for each picture, image and size, and shared by every button
+// that shows it.
+const QImage& BlockImage(const QImage& picture, const QRect& source, int n)
+{
+    struct Key {
+        qint64 picture;
+        int x, y, width, height, n;
+        auto operator<=>(const Key&) const = default;
+    };
+    static std::map<Key, QImage> images;
+    const Key key{picture.cacheKey(), source.x(), source.y(), source.width(), source.height(), n};
+    if (const auto found = images.find(key); found != images.end())
+        return found->second;
+    // Pictures come and go rarely; a program that keeps changing them
+    // starts the cache afresh now and then instead of growing it.
+    if (images.size() >= 64)
+        images.clear();
+    const QImage image = picture.copy(source).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage blocks(image.size() * n, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < blocks.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y / n));
+        auto* to = reinterpret_cast<QRgb*>(blocks.scanLine(y));
+        for (int x = 0; x < blocks.width(); ++x)
+            to[x] = from[x / n];
+    }
+    return images.emplace(key, std::move(blocks)).first->second;
+}
+
+// Draws the `source` part of `picture` where `target` lies, each picture
+// pixel as an even block of whole device pixels: at a ratio of 1.5 a pixel
+// spread over 1.5 device pixels would come out 1 or 2 wide, unevenly. The
+// block is the largest whole one that fits the target (at least 1), and the
+// picture is centred on the target and snapped to the device's pixels. At a
+// whole ratio this is the target itself.
+void DrawPicture(QPainter& painter, const QImage& picture, const QRect& source, const QRect& target)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 || source.isEmpty()) {
+        painter.drawImage(target, picture, source);
+        return;
+    }
+    const QRectF area = device.mapRect(QRectF(target));
+    // A ratio a rounding error short of a whole one counts as whole.
+    constexpr double kSlack = 1e-6;
+    const int n = std::max(1, static_cast<int>(std::floor(std::min(area.width() / source.width(),
+                                                                     area.height() / source.height()) +
+                                                            kSlack)));
+    const QImage& blocks = BlockImage(picture, source, n);
+    const QPointF centre = area.center();
+    const QPointF at(std::floor(centre.x() - blocks.width() / 2.0 + 0.5 + kSlack),
+                     std::floor(centre.y() - blocks.height() / 2.0 + 0.5 + kSlack));
+    // Draw in device pixels: everything between the painter's coordinates
+    // and the device is undone, only the move to `at` is left.
+    const QTransform to_device = painter.worldTransform().inverted() * device;
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(at.x(), at.y()) * to_device.inverted());
+    painter.drawImage(QPointF(0, 0), blocks);
+    painter.restore();
 }
 
 TSpeedButton::TNameHook& NameHook()
@@ -300,7 +363,7 @@ void TSpeedButton::Draw(QPainter& painter) const
         const int index = (!Enabled() && num_glyphs_ > 1) ? 1 : 0;
         const int image_width = glyph_.Width() / num_glyphs_;
         const QRect source(index * image_width, 0, image_width, glyph_.Height());
-        painter.drawImage(placement.glyph, glyph_.Masked(), source);
+        DrawPicture(painter, glyph_.Masked(), source, placement.glyph);
     }
     if (!placement.caption.isEmpty()) {
         painter.setFont(Font().ToQFont());

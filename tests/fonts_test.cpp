@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The face that stands in for the layout's, asked for by its own name; an
+// edit made without touching the application's font; and the window's text
+// controls in their own fonts once shown.
+
+#include "tests/fixture.h"
+#include "vcl/edit.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+
+using namespace vcl;
+
+TEST(Fonts, LayoutFaceIsAskedForAsTheFaceThatStandsInForIt)
+{
+    const TFont font;
+    ASSERT_EQ(font.Name(), QStringLiteral("MS Sans Serif"));
+    const QStringList families = font.ToQFont().families();
+    ASSERT_EQ(families.size(), 1);
+    EXPECT_EQ(families.front().compare(QStringLiteral("Durgonda Sans"), Qt::CaseInsensitive), 0) << families.front().toStdString();
+    // The face drawn is the embedded one, in every style the window uses.
+    for (const unsigned style : {0u, static_cast<unsigned>(fsBold)}) {
+        TFont styled;
+        styled.SetStyle(style);
+        EXPECT_EQ(QFontInfo(styled.ToQFont()).family(), QStringLiteral("Durgonda Sans")) << "style " << style;
+    }
+}
+
+TEST(Fonts, MakingAnEditLeavesTheApplicationFontAsItWas)
+{
+    const QFont before = QGuiApplication::font();
+    ASSERT_NE(before.families(), TFont().ToQFont().families());
+    {
+        TEdit edit(nullptr);
+        EXPECT_EQ(QGuiApplication::font(), before);
+        // Until its control's font reaches it, it keeps the layer's face.
+        EXPECT_EQ(edit.font().families(), TFont().ToQFont().families());
+    }
+    EXPECT_EQ(QGuiApplication::font(), before);
+}
+
+TEST_F(FormTest, TextControlsDrawInTheirControlsFontsOnceShown)
+{
+    Show();
+    const struct {
+        const char* name;
+        TWinControl* control;
+    } controls[] = {{"EdVsz", form->EdVsz}, {"EdFugg", form->EdFugg}, {"BtUj", form->BtUj}, {"CbLapos", form->CbLapos}};
+    for (const auto& c : controls) {
+        const QFont want = c.control->Font().ToQFont();
+        const QFont got = c.control->Widget().font();
+        EXPECT_EQ(got.families(), want.families()) << c.name;
+        EXPECT_EQ(got.pixelSize(), want.pixelSize()) << c.name;
+        EXPECT_EQ(got.bold(), want.bold()) << c.name;
+    }
+}
