@@ -52,7 +52,7 @@ TEST_F(FormTest, CellsReadAsTheirPlaceAndWhatTheyShowNeverWhatTheyHide)
     LayBoard({"*....", ".....", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", "....."});
     Show();
     EXPECT_EQ(Accessible(form->PnTt)->childCount(), 50);  // the cells, and no other child
-    EXPECT_EQ(Accessible(Cell(0, 0))->role(), QAccessible::Button);
+    EXPECT_EQ(Accessible(Cell(0, 0))->role(), QAccessible::Cell);  // of the board's table
     EXPECT_EQ(Name(Cell(0, 0)), QStringLiteral(u"1. sor, 1. oszlop: fedett"));  // a mine, covered
     EXPECT_EQ(Name(Cell(4, 3)), QStringLiteral(u"5. sor, 4. oszlop: fedett"));
 
@@ -74,13 +74,15 @@ TEST_F(FormTest, CellsReadAsTheirPlaceAndWhatTheyShowNeverWhatTheyHide)
 
 TEST_F(FormTest, ControlsHaveNamesRolesAndValues)
 {
-    NewGame(15, 20);
     Show();
+    EXPECT_EQ(Name(form->PnTt), QStringLiteral(u"Vigyázat! Elaknásított terület!"));  // no board yet
+    NewGame(15, 20);
     EXPECT_EQ(Name(form->BtUj), QStringLiteral(u"Új játék"));
     EXPECT_EQ(Accessible(form->BtUj)->role(), QAccessible::Button);
     EXPECT_EQ(Name(form->CbLapos), QStringLiteral(u"Mező"));
     EXPECT_EQ(Accessible(form->CbLapos)->role(), QAccessible::CheckBox);
-    EXPECT_EQ(Name(form->PnTt), QStringLiteral(u"Vigyázat! Elaknásított terület!"));
+    EXPECT_EQ(Name(form->PnTt), QStringLiteral(u"Aknamező, 20 sor × 15 oszlop"));
+    EXPECT_EQ(Accessible(form->PnTt)->role(), QAccessible::Table);
 
     EXPECT_EQ(Name(form->EdVsz), QStringLiteral(u"Oszlopok"));
     EXPECT_EQ(Accessible(form->EdVsz)->text(QAccessible::Value), "15");
