@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     Application->Initialize(argc, argv);
     Application->SetIcon(TBitmap::FromResource(":/res/durgonda.bmp"));
     TSpeedButton::SetAccessibleNameHook(CellName);
+    TSpeedButton::SetAccessibleActionHook(CellAction);
     Application->CreateForm(Form1);
     Application->Run();
     return 0;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// How a cell reads to a screen reader: its place on the board and what it
-// shows, never what it hides: "3. sor, 5. oszlop: fedett".
+// How the board reads to a screen reader. A cell: its place on the board and
+// what it shows, never what it hides: "3. sor, 5. oszlop: fedett"; its two
+// actions, opening and marking. The board: its size. And what is said when
+// a game ends.
 
+#include "vcl/speedbutton.h"
 #include "vcl/types.h"
 
 namespace vcl {
@@ -13,3 +16,15 @@ class TSpeedButton;
 // The name of a cell of the main window's board; an empty text for any other
 // speed button, which keeps the name it has.
 vcl::String CellName(const vcl::TSpeedButton& button);
+
+// The names of a cell's actions: the left button opens it, the right one
+// marks it. No name of our own for any other speed button.
+vcl::TSpeedButton::TActionText CellAction(const vcl::TSpeedButton& button, vcl::TMouseButton mouse);
+
+// The board panel's name once a board is laid: "Aknamező, 10 sor × 15 oszlop".
+vcl::String BoardName(int rows, int cols);
+
+// What a screen reader is told when a game ends.
+extern const char* const MineHitText;
+extern const char* const TimeUpText;
+extern const char* const WinText;

@@ -133,6 +133,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
     EdFugg->SetAccessibleName("Sorok");
     UdFugg->SetAccessibleName("Sorok");
     Gauge1->SetAccessibleName("Hátralévő idő");
+    // The board reads as a table of its cells, by row and column.
+    PnTt->SetAccessibleGrid(true);
 
     SetAutoSize(true);
     OnCreate = {this, &TForm1::FormCreate};

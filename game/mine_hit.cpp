@@ -4,6 +4,7 @@
 
 #include "game/form1.h"
 #include "game/board.h"
+#include "game/cell_names.h"
 
 using namespace vcl;
 
@@ -49,4 +50,5 @@ void TForm1::HitMine(TSpeedButton& cell)
     PnTt->SetEnabled(false);
     Timer1->SetEnabled(false);
     MessageBeep(0);
+    Announce(*this, MineHitText);
 }

@@ -4,6 +4,7 @@
 
 #include "game/form1.h"
 #include "game/board.h"
+#include "game/cell_names.h"
 
 using namespace vcl;
 
@@ -88,6 +89,8 @@ void TForm1::BtUjClick(TObject*)
 
     PnTt->SetWidth(BoardCols * CellPitch + 2 * CellInset);
     PnTt->SetHeight(BoardRows * CellPitch + 2 * CellInset);
+    // A screen reader names the board by its size from now on.
+    PnTt->SetAccessibleName(BoardName(BoardRows, BoardCols));
     PnTt->SetEnabled(true);
     PnTt->SetVisible(true);
 

@@ -4,6 +4,7 @@
 
 #include "game/form1.h"
 #include "game/board.h"
+#include "game/cell_names.h"
 
 using namespace vcl;
 
@@ -30,6 +31,7 @@ void TForm1::SbZurkClick(TObject* Sender)
     if (SafeLeft() == 0) {
         PnTt->SetEnabled(false);
         Timer1->SetEnabled(false);
+        Announce(*this, WinText);
         // The number of the last cell shows only after the message.
         ShowMessage("Gratulálok!");
     } else {

@@ -32,6 +32,8 @@ packages=(
     build-essential dpkg-dev debhelper lintian
     # Screenshots for docs/: reading the board from the window's picture
     python3
+    # Playing through the accessibility bus, as a screen reader does
+    at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 
 missing=()

@@ -33,5 +33,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     vcl::Application->Initialize(argc, argv);
     vcl::TSpeedButton::SetAccessibleNameHook(CellName);
+    vcl::TSpeedButton::SetAccessibleActionHook(CellAction);
     return RUN_ALL_TESTS();
 }

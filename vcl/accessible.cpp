@@ -8,15 +8,86 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vcl {
 
 namespace {
 
-// A speed button reads as a button that is checked while latched. It has no
-// window: it is a child of its parent's interface, made when first asked for
-// and dropped with the button.
-class TSpeedButtonAccessible : public QAccessibleInterface {
+class TPanelAccessible;
+
+// The graphic controls that show on a windowed control, laid out as a grid:
+// a row for each top and a column for each left among them. Visible controls
+// whose middle lies inside the control count; those beyond its edges, which
+// are neither seen nor clicked, do not.
+struct TGrid {
+    std::vector<int> tops;
+    std::vector<int> lefts;
+    std::vector<TGraphicControl*> shown;  // row by row, each from the left
+    std::vector<int> place;               // row × columns + column, of each shown
+    std::vector<int> at;                  // index into shown of each place; -1 where none
+    std::unordered_map<const TGraphicControl*, int> index;  // into shown
+
+    void Build(const TWinControl& parent)
+    {
+        tops.clear();
+        lefts.clear();
+        shown.clear();
+        place.clear();
+        index.clear();
+        const QRect client = parent.ClientRect();
+        for (TGraphicControl* control : parent.GraphicControls())
+            if (control->Visible() && client.contains(control->BoundsRect().center()))
+                shown.push_back(control);
+        // Later controls lie over earlier ones: of two in one place, the
+        // later one counts.
+        std::stable_sort(shown.begin(), shown.end(), [](const TGraphicControl* a, const TGraphicControl* b) {
+            return std::pair(a->Top(), a->Left()) < std::pair(b->Top(), b->Left());
+        });
+        std::vector<TGraphicControl*> kept;
+        for (TGraphicControl* control : shown) {
+            if (!kept.empty() && kept.back()->Top() == control->Top() && kept.back()->Left() == control->Left())
+                kept.back() = control;
+            else
+                kept.push_back(control);
+        }
+        shown = std::move(kept);
+        for (const TGraphicControl* control : shown) {
+            tops.push_back(control->Top());
+            lefts.push_back(control->Left());
+        }
+        std::sort(tops.begin(), tops.end());
+        tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+        std::sort(lefts.begin(), lefts.end());
+        lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+        at.assign(tops.size() * lefts.size(), -1);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const auto row = std::lower_bound(tops.begin(), tops.end(), shown[i]->Top()) - tops.begin();
+            const auto col = std::lower_bound(lefts.begin(), lefts.end(), shown[i]->Left()) - lefts.begin();
+            const int p = static_cast<int>(row * static_cast<std::ptrdiff_t>(lefts.size()) + col);
+            place.push_back(p);
+            at[static_cast<std::size_t>(p)] = static_cast<int>(i);
+            index.emplace(shown[i], static_cast<int>(i));
+        }
+    }
+};
+
+const TGrid* GridOf(const TSpeedButton& button);
+
+// A speed button reads as a button that is checked while latched, or as a
+// cell where its parent reads as a table. It has no window: it is a child of
+// its parent's interface, made when first asked for and dropped with the
+// button. Assistive technology may click it with the left or the right
+// button.
+class TSpeedButtonAccessible : public QAccessibleInterface,
+                               public QAccessibleActionInterface,
+                               public QAccessibleTableCellInterface {
 public:
     explicit TSpeedButtonAccessible(TSpeedButton& button) : button_(button) {}
 
@@ -51,7 +122,7 @@ public:
             return {};
         return QRect(parent->Widget().mapToGlobal(button_.BoundsRect().topLeft()), button_.BoundsRect().size());
     }
-    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::Role role() const override { return InTable() ? QAccessible::Cell : QAccessible::Button; }
 
     QAccessible::State state() const override
     {
@@ -68,7 +139,81 @@ public:
         return state;
     }
 
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        if (t == QAccessible::TableCellInterface && InTable())
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+
+    // The actions: a left click first, the one taken where one is enough.
+    QStringList actionNames() const override { return {ActionName(kLeft), ActionName(kRight)}; }
+    QString localizedActionName(const QString& name) const override { return name; }
+    QString localizedActionDescription(const QString& name) const override
+    {
+        for (const TMouseButton button : {kLeft, kRight}) {
+            if (name != ActionName(button))
+                continue;
+            const String own = button_.AccessibleAction(button).description;
+            if (!own.isEmpty())
+                return own;
+            return button == kLeft ? QAccessibleActionInterface::localizedActionDescription(pressAction())
+                                   : QStringLiteral("Right click");
+        }
+        return {};
+    }
+    void doAction(const QString& name) override
+    {
+        // Through the message loop, as the mouse comes: a handler may open a
+        // modal box, which must not hold up the caller's answer.
+        for (const TMouseButton button : {kLeft, kRight})
+            if (name == ActionName(button))
+                button_.RequestClick(button);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return Place() < 0 ? -1 : Place() % Columns(); }
+    int rowIndex() const override { return Place() < 0 ? -1 : Place() / Columns(); }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
 private:
+    static constexpr TMouseButton kLeft = TMouseButton::mbLeft;
+    static constexpr TMouseButton kRight = TMouseButton::mbRight;
+
+    QString ActionName(TMouseButton button) const
+    {
+        const String own = button_.AccessibleAction(button).name;
+        if (!own.isEmpty())
+            return own;
+        return button == kLeft ? pressAction() : QStringLiteral("RightClick");
+    }
+
+    bool InTable() const
+    {
+        const auto* panel = dynamic_cast<const TPanel*>(button_.Parent());
+        return panel != nullptr && panel->AccessibleGrid();
+    }
+    int Place() const
+    {
+        const TGrid* grid = GridOf(button_);
+        if (grid == nullptr)
+            return -1;
+        const auto found = grid->index.find(&button_);
+        return found == grid->index.end() ? -1 : grid->place[static_cast<std::size_t>(found->second)];
+    }
+    int Columns() const
+    {
+        const TGrid* grid = GridOf(button_);
+        return grid == nullptr || grid->lefts.empty() ? 1 : static_cast<int>(grid->lefts.size());
+    }
+
     TSpeedButton& button_;
 };
 
@@ -122,11 +267,22 @@ private:
     TUpDown& UpDown() const { return *static_cast<TUpDown*>(widget()); }
 };
 
-// A panel is a pane, named after its caption where it has no name of its own.
-// The graphic controls on it are its children after its widgets.
-class TPanelAccessible : public QAccessibleWidget {
+// A panel is a pane, named after its caption where it has no name of its own,
+// or a table where it reads as one. The graphic controls that show on it are
+// its children after its widgets, row by row.
+class TPanelAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit TPanelAccessible(TPanel* panel) : QAccessibleWidget(panel, QAccessible::Pane) {}
+    explicit TPanelAccessible(TPanel* panel)
+        : QAccessibleWidget(panel, panel->AccessibleGrid() ? QAccessible::Table : QAccessible::Pane)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TableInterface && Panel().AccessibleGrid())
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -138,7 +294,7 @@ public:
 
     int childCount() const override
     {
-        return QAccessibleWidget::childCount() + static_cast<int>(Panel().GraphicControls().size());
+        return QAccessibleWidget::childCount() + static_cast<int>(Grid().shown.size());
     }
 
     QAccessibleInterface* child(int index) const override
@@ -146,9 +302,9 @@ public:
         const int widgets = QAccessibleWidget::childCount();
         if (index < widgets)
             return QAccessibleWidget::child(index);
-        const auto& graphics = Panel().GraphicControls();
+        const auto& shown = Grid().shown;
         const auto at = static_cast<std::size_t>(index - widgets);
-        return at < graphics.size() ? AccessibleOf(*graphics[at]) : nullptr;
+        return at < shown.size() ? AccessibleOf(*shown[at]) : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
@@ -157,9 +313,9 @@ public:
             return -1;
         if (child->object() != nullptr)
             return QAccessibleWidget::indexOfChild(child);
-        const auto& graphics = Panel().GraphicControls();
-        for (std::size_t i = 0; i < graphics.size(); ++i)
-            if (RegisteredAccessible(*graphics[i]) == child)
+        const TGrid& grid = Grid();
+        for (std::size_t i = 0; i < grid.shown.size(); ++i)
+            if (RegisteredAccessible(*grid.shown[i]) == child)
                 return QAccessibleWidget::childCount() + static_cast<int>(i);
         return -1;
     }
@@ -167,13 +323,102 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override
     {
         const QPoint local = Panel().mapFromGlobal(QPoint(x, y));
-        if (TGraphicControl* control = Panel().ControlAt(local))
+        if (TGraphicControl* control = Panel().ControlAt(local); control != nullptr && Grid().index.contains(control))
             return AccessibleOf(*control);
         return QAccessibleWidget::childAt(x, y);
     }
 
+    // The table of the graphic controls that show.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        const TGrid& grid = Grid();
+        const int rows = static_cast<int>(grid.tops.size());
+        const int columns = static_cast<int>(grid.lefts.size());
+        if (row < 0 || column < 0 || row >= rows || column >= columns)
+            return nullptr;
+        const int at = grid.at[static_cast<std::size_t>(row * columns + column)];
+        return at < 0 ? nullptr : AccessibleOf(*grid.shown[static_cast<std::size_t>(at)]);
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return static_cast<int>(Grid().lefts.size()); }
+    int rowCount() const override { return static_cast<int>(Grid().tops.size()); }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    // Made again only when the controls on the panel or its size have changed.
+    const TGrid& Grid() const
+    {
+        const TPanel& panel = Panel();
+        if (grid_version_ != panel.LayoutVersion() || grid_size_ != panel.size() || !grid_made_) {
+            grid_.Build(panel);
+            grid_version_ = panel.LayoutVersion();
+            grid_size_ = panel.size();
+            grid_made_ = true;
+        }
+        return grid_;
+    }
+
 private:
     TPanel& Panel() const { return *static_cast<TPanel*>(widget()); }
+
+    mutable TGrid grid_;
+    mutable std::uint64_t grid_version_ = 0;
+    mutable QSize grid_size_;
+    mutable bool grid_made_ = false;
+};
+
+const TGrid* GridOf(const TSpeedButton& button)
+{
+    TWinControl* parent = button.Parent();
+    if (parent == nullptr)
+        return nullptr;
+    auto* panel = dynamic_cast<TPanelAccessible*>(QAccessible::queryAccessibleInterface(&parent->Widget()));
+    return panel != nullptr ? &panel->Grid() : nullptr;
+}
+
+// Where assistive technology hears what the program announces: a
+// notification of the window without a look of its own. Showing it is the
+// announcement; it hides again a little later.
+class TAnnouncement : public QWidget {
+public:
+    static inline const QString kName = QStringLiteral("vcl-announcement");
+
+    explicit TAnnouncement(QWidget* window) : QWidget(window)
+    {
+        setObjectName(kName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+        hide_.setSingleShot(true);
+        hide_.setInterval(kShownFor);
+        QObject::connect(&hide_, &QTimer::timeout, this, &QWidget::hide);
+    }
+
+    void Say(const QString& text)
+    {
+        hide();
+        setAccessibleName(text);
+        show();
+        hide_.start();
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kShownFor{10000};
+    QTimer hide_;
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
@@ -187,6 +432,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
         return new TUpDownAccessible(updown);
     if (auto* panel = dynamic_cast<TPanel*>(widget))
         return new TPanelAccessible(panel);
+    if (auto* announcement = dynamic_cast<TAnnouncement*>(widget))
+        return new QAccessibleWidget(announcement, QAccessible::Notification);
     return nullptr;
 }
 
@@ -202,6 +449,21 @@ QAccessibleInterface* AccessibleOf(TGraphicControl& control)
     auto* interface = new TSpeedButtonAccessible(*button);
     RegisterAccessible(control, interface);
     return interface;
+}
+
+void Announce(TWinControl& control, const String& text)
+{
+    // Nobody listens: nothing is made.
+    if (!QAccessible::isActive())
+        return;
+    QWidget* window = control.Widget().window();
+    TAnnouncement* announcement = nullptr;
+    for (QWidget* child : window->findChildren<QWidget*>(TAnnouncement::kName, Qt::FindDirectChildrenOnly))
+        if ((announcement = dynamic_cast<TAnnouncement*>(child)) != nullptr)
+            break;
+    if (announcement == nullptr)
+        announcement = new TAnnouncement(window);
+    announcement->Say(text);
 }
 
 void InstallAccessibleControls()

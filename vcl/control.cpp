@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/control.h"
 
+#include "vcl/inputqueue.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
@@ -82,6 +84,22 @@ public:
 
 private:
     using QObject::QObject;
+};
+
+// A click that assistive technology asked for, on its way to a graphic
+// control through its parent. The control is known by its address and its
+// place in the paint order, which no later control on the parent shares.
+class RequestedClick : public QEvent {
+public:
+    RequestedClick(const TGraphicControl& control, std::uint64_t z, TMouseButton button)
+        : QEvent(AssistiveActionType()), control_(&control), z_(z), button_(button)
+    {
+    }
+    QEvent* clone() const override { return new RequestedClick(*this); }
+
+    const TGraphicControl* control_;
+    std::uint64_t z_;
+    TMouseButton button_;
 };
 
 // The interfaces that assistive technology has been given for graphic
@@ -283,6 +301,12 @@ bool TGraphicControl::TakesInput() const
            parent_->Widget().isEnabled();
 }
 
+void TGraphicControl::RequestClick(TMouseButton button)
+{
+    if (parent_ != nullptr)
+        QCoreApplication::postEvent(&parent_->Widget(), new RequestedClick(*this, z_, button));
+}
+
 void TGraphicControl::Invalidate()
 {
     if (!Visible() || parent_ == nullptr)
@@ -311,6 +335,7 @@ void TGraphicControl::ApplyVisible()
 {
     if (parent_ == nullptr)
         return;
+    ++parent_->layout_version_;
     if (Visible()) {
         Invalidate();
         return;
@@ -458,6 +483,7 @@ int BucketOf(int coordinate, int bucket)
 void TWinControl::AddGraphic(TGraphicControl& control)
 {
     control.z_ = next_z_++;
+    ++layout_version_;
     graphics_.push_back(&control);
     IndexGraphic(control, true);
     if (!Widget().hasMouseTracking())
@@ -467,6 +493,7 @@ void TWinControl::AddGraphic(TGraphicControl& control)
 void TWinControl::RemoveGraphic(TGraphicControl& control)
 {
     GraphicHidden(control);
+    ++layout_version_;
     IndexGraphic(control, false);
     std::erase(graphics_, &control);
     if (control.Visible() && Widget().isVisible())
@@ -475,6 +502,7 @@ void TWinControl::RemoveGraphic(TGraphicControl& control)
 
 void TWinControl::IndexGraphic(TGraphicControl& control, bool add)
 {
+    ++layout_version_;
     const QRect& r = control.bounds_;
     if (r.isEmpty())
         return;
@@ -593,6 +621,10 @@ void TWinControl::SetHover(TGraphicControl* control)
 
 bool TWinControl::GraphicEvent(QEvent* event)
 {
+    if (event->type() == AssistiveActionType()) {
+        RunRequestedClick(*event);
+        return true;
+    }
     switch (event->type()) {
     case QEvent::Show:
         shown_ = true;
@@ -637,6 +669,24 @@ void TWinControl::AfterEvent(QEvent::Type type, QEvent* event)
     default:
         break;
     }
+}
+
+// A click that assistive technology asked for reaches its control as the
+// mouse would: not once the control is gone, hidden or disabled or lies
+// beyond this control's edges, nor while this control or one it lies on is
+// hidden or disabled.
+void TWinControl::RunRequestedClick(QEvent& event)
+{
+    const auto& click = static_cast<const RequestedClick&>(event);
+    const auto found = std::find(graphics_.begin(), graphics_.end(), click.control_);
+    if (found == graphics_.end() || (*found)->z_ != click.z_)
+        return;
+    TGraphicControl* control = *found;
+    // Where the mouse would let go: the middle, which must lie inside this
+    // control, as a part beyond its edges is neither seen nor clicked.
+    if (!control->TakesInput() || !ClientRect().contains(control->bounds_.center()))
+        return;
+    control->AssistiveClick(click.button_);
 }
 
 bool TWinControl::RouteMouse(QMouseEvent& event)

@@ -204,8 +204,19 @@ public:
     // and so is its parent, up to its window.
     bool TakesInput() const;
 
+    // Asks for a click of `button` on the control in the player's name, as
+    // assistive technology does. It comes through the message loop as the
+    // player's input comes (it waits while input is held, and a modal box
+    // keeps it away), and reaches the control only if the control then
+    // takes input.
+    void RequestClick(TMouseButton button);
+
 protected:
     friend class TWinControl;
+
+    // A click asked for by RequestClick has come to a control that takes
+    // input.
+    virtual void AssistiveClick(TMouseButton) {}
 
     // Mouse input, in the control's own coordinates.
     virtual void MouseDown(TMouseButton, TShiftState, int /*x*/, int /*y*/) {}
@@ -263,6 +274,9 @@ public:
     TGraphicControl* ControlAt(QPoint point) const;
     // How many graphic controls the last paint pass drew.
     int LastPaintCount() const { return last_paint_count_; }
+    // Changes whenever a graphic control on it comes or goes, is shown or
+    // hidden, moves or is resized.
+    std::uint64_t LayoutVersion() const { return layout_version_; }
 
 protected:
     // Offers a Qt event to the graphic controls before the widget sees it;
@@ -303,6 +317,7 @@ private:
     void SetHover(TGraphicControl* control);
 
     bool RouteMouse(QMouseEvent& event);
+    void RunRequestedClick(QEvent& event);
     void PaintControls(QPainter& painter, const QRegion& region);
 
     std::vector<TGraphicControl*> graphics_;
@@ -314,6 +329,7 @@ private:
     void ReleaseCapture();
     TGraphicControl* hover_ = nullptr;    // the pointer is over it
     int last_paint_count_ = 0;
+    std::uint64_t layout_version_ = 0;
     int tab_order_ = -1;
     bool font_pending_ = false;  // the widget takes the font when first shown
     bool shown_ = false;         // it has been shown once

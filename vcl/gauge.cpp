@@ -38,9 +38,14 @@ void TGauge::SetProgress(int value)
         return;
     const int before = PercentDone();
     progress_ = value;
-    if (PercentDone() != before)
+    const int now = PercentDone();
+    if (now != before)
         Redraw();
-    NotifyAccessibleValue(*this, progress_);
+    // Assistive technology hears of every tenth of the way and of the ends,
+    // not of every step: a countdown of one step a second would speak all
+    // the time.
+    if (now / 10 != before / 10 || value == min_ || value == max_)
+        NotifyAccessibleValue(*this, progress_);
 }
 
 int TGauge::PercentDone() const

@@ -3,7 +3,8 @@
 
 // A gauge that shows Progress between MinValue and MaxValue. It draws itself
 // again only when its whole percentage changes, and then at once, before the
-// setter returns, when it is visible.
+// setter returns, when it is visible. Assistive technology hears of its value
+// every tenth of the way and at its ends.
 
 #include "vcl/control.h"
 

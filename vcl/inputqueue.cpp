@@ -9,8 +9,16 @@
 
 namespace vcl {
 
+QEvent::Type AssistiveActionType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 bool IsUserInput(QEvent::Type type)
 {
+    if (type == AssistiveActionType())
+        return true;
     switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

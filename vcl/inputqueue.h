@@ -16,8 +16,14 @@
 
 namespace vcl {
 
-// Whether an event is the player's own mouse or key input.
+// Whether an event is the player's own mouse or key input, or an action that
+// assistive technology asked for in the player's name.
 bool IsUserInput(QEvent::Type type);
+
+// The type of the events that carry an assistive technology's action to a
+// control: they wait with the mouse and the keys while input is held, and
+// a modal box keeps them from the other windows as it keeps the mouse.
+QEvent::Type AssistiveActionType();
 
 class InputQueue : public QObject {
 public:

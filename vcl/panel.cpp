@@ -3,6 +3,7 @@
 
 #include "vcl/graphics.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 namespace vcl {
@@ -29,6 +30,20 @@ void TPanel::SetBevelWidth(int width)
 {
     bevel_width_ = std::max(width, 1);
     update();
+}
+
+bool TPanel::event(QEvent* event)
+{
+    const bool done = TWidgetControl<QWidget>::event(event);
+    // A table whose cells were laid out while it was hidden is told to
+    // assistive technology once, as it shows again.
+    if (event->type() == QEvent::Show && accessible_grid_ && told_layout_ != LayoutVersion() &&
+        QAccessible::isActive()) {
+        told_layout_ = LayoutVersion();
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+    }
+    return done;
 }
 
 void TPanel::paintEvent(QPaintEvent*)

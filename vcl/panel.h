@@ -22,10 +22,19 @@ public:
     int BevelWidth() const { return bevel_width_; }
     void SetBevelWidth(int width);
 
+    // Whether assistive technology reads the panel as a table of the
+    // graphic controls that show on it: a row for each top and a column for
+    // each left among them.
+    bool AccessibleGrid() const { return accessible_grid_; }
+    void SetAccessibleGrid(bool grid) { accessible_grid_ = grid; }
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool accessible_grid_ = false;
+    std::uint64_t told_layout_ = 0;  // the layout assistive technology was last told of
     String caption_;
     TBevelCut bevel_outer_ = TBevelCut::bvRaised;
     int bevel_width_ = 1;

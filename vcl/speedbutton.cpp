@@ -153,6 +153,12 @@ TSpeedButton::TNameHook& NameHook()
     return hook;
 }
 
+TSpeedButton::TActionHook& ActionHook()
+{
+    static TSpeedButton::TActionHook hook;
+    return hook;
+}
+
 }  // namespace
 
 TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner)
@@ -174,6 +180,18 @@ String TSpeedButton::AccessibleText() const
     }
     const String own = AccessibleName();
     return own.isEmpty() ? caption_ : own;
+}
+
+void TSpeedButton::SetAccessibleActionHook(TActionHook hook)
+{
+    ActionHook() = std::move(hook);
+}
+
+TSpeedButton::TActionText TSpeedButton::AccessibleAction(TMouseButton button) const
+{
+    if (const TActionHook& hook = ActionHook())
+        return hook(*this, button);
+    return {};
 }
 
 TSpeedButton::~TSpeedButton()
@@ -418,6 +436,26 @@ void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     // A release that began elsewhere has been handed on to this button.
     if (over && OnMouseUp)
         CallHandler([&] { OnMouseUp(this, button, shift, x, y); });
+}
+
+// As the mouse let go over the middle of the button, with no key held. A
+// left press that the mouse still holds on it is not ended by this.
+void TSpeedButton::AssistiveClick(TMouseButton button)
+{
+    const int x = Width() / 2;
+    const int y = Height() / 2;
+    const TShiftState shift;
+    if (button != TMouseButton::mbLeft) {
+        if (OnMouseUp)
+            CallHandler([&] { OnMouseUp(this, button, shift, x, y); });
+        return;
+    }
+    CallHandler([&] {
+        if (OnMouseUp)
+            OnMouseUp(this, TMouseButton::mbLeft, shift, x, y);
+        SetDown(!down_);
+        Click();
+    });
 }
 
 void TSpeedButton::MouseEnter()

@@ -89,6 +89,19 @@ public:
     static void SetAccessibleNameHook(TNameHook hook);
     String AccessibleText() const;
 
+    // Assistive technology may click a speed button with the left button or
+    // the right one (RequestClick): the same handlers run, in the same order,
+    // as when the mouse is let go over its middle. A program may give these
+    // two actions names and descriptions of its own through the hook; an
+    // empty name keeps the platform's.
+    struct TActionText {
+        String name;
+        String description;
+    };
+    using TActionHook = std::function<TActionText(const TSpeedButton&, TMouseButton)>;
+    static void SetAccessibleActionHook(TActionHook hook);
+    TActionText AccessibleAction(TMouseButton button) const;
+
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
@@ -96,6 +109,7 @@ protected:
     void MouseEnter() override;
     void MouseLeave() override;
     void CancelMode() override;
+    void AssistiveClick(TMouseButton button) override;
     void ParentChanged(TWinControl* old_parent) override;
     void FontChanged() override;
 

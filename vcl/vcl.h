@@ -3,6 +3,7 @@
 
 // Everything of the platform layer in one include.
 
+#include "vcl/accessible.h"
 #include "vcl/application.h"
 #include "vcl/button.h"
 #include "vcl/checkbox.h"
