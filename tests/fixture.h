@@ -18,6 +18,12 @@
 #include <string>
 #include <vector>
 
+// Failing checks print points as points.
+inline void PrintTo(const QPoint& point, std::ostream* out)
+{
+    *out << '(' << point.x() << ", " << point.y() << ')';
+}
+
 // Failing checks print texts as text.
 inline void PrintTo(const QString& text, std::ostream* out)
 {

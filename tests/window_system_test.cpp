@@ -9,10 +9,13 @@
 
 #include "tests/fixture.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <utility>
 
 using namespace vcl;
 
@@ -207,3 +210,27 @@ TEST_P(PopupTakesThePressTest, ControlLetsGoWithoutAClick)
 
 INSTANTIATE_TEST_SUITE_P(Controls, PopupTakesThePressTest,
                          ::testing::Values(Pressed::Cell, Pressed::NewGameButton, Pressed::FlatBox));
+
+// Under a real window manager, which answers a move later: a New game that
+// fits the window at once after a move (input held during the sweep runs
+// right after its last jump) leaves the frame where the program put it,
+// not moved by the frame's own width and title. The window-manager test runs
+// this on its X server; elsewhere it is skipped.
+TEST_F(FormTest, UnderAWindowManagerAFitRightAfterAMoveLeavesTheFrameWhereItWasPut)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DURGONDA_WM_DISPLAY"))
+        GTEST_SKIP() << "needs an X server with a window manager; the window-manager test runs it there";
+    Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry() != form->geometry(); }, 5000))
+        << "the window manager put no frame around the window";
+    const int left = form->Left();
+    for (const auto& [rows, dy] : {std::pair{15, 4}, std::pair{10, -4}, std::pair{25, 4}}) {
+        const int top = form->Top() + dy;
+        form->SetTop(top);
+        NewGame(10, rows);
+        // Settled: the window manager has answered everything asked.
+        QTest::qWait(1000);
+        EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(left, top)) << "after New game with " << rows << " rows";
+        EXPECT_EQ(form->Top(), top);
+    }
+}

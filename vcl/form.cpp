@@ -156,6 +156,16 @@ void TForm::FitToControls()
             asked_sizes_.erase(asked_sizes_.begin());
         asked_sizes_.push_back(used.size());
     }
+    // Qt sends a new size of a shown window together with the place of its
+    // client area as the widget last heard of it, and the window manager
+    // takes that place as given. Right after a move whose answer has not
+    // come yet, that place is the frame's, so the window would land the
+    // frame's width and title away from where the program put it. The
+    // client area's place is set from the frame's first.
+    if (QWindow* native = windowHandle(); native != nullptr && isVisible() && size() != used.size()) {
+        const QMargins frame = native->frameMargins();
+        setGeometry(QRect(QPoint(left_ + frame.left(), top_ + frame.top()), size()));
+    }
     if (minimumSize() != used.size() || maximumSize() != used.size())
         setFixedSize(used.size());
     // Without a window manager nothing holds another program to that: a

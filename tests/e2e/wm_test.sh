@@ -3,7 +3,7 @@
 # End-to-end under a real window manager: the real game on its own virtual X
 # screen with openbox, driven through the X server as a player would.
 #
-#   wm_test.sh GAME XWIN [RUNS]
+#   wm_test.sh GAME XWIN [RUNS [TESTS]]
 #
 # Checks, with openbox's frame around the window: the frame's start position;
 # no maximise (none allowed, a request and a double click on the title bar
@@ -13,12 +13,15 @@
 # and 25 rows, RUNS times each (default 20): every jump of the frame, 4
 # pixels away and back, and where it ends; a held arrow whose release goes to
 # a popup or is lost while the window is minimised never steps by itself
-# afterwards; Alt+F4 and the close box end the game with status 0.
+# afterwards; Alt+F4 and the close box end the game with status 0. With
+# TESTS (the unit tests' program), also runs those of its tests that need a
+# window manager, on this X server.
 set -euo pipefail
 
 game=${1:?usage: wm_test.sh GAME XWIN [RUNS]}
 xwin=${2:?usage: wm_test.sh GAME XWIN [RUNS]}
 runs=${3:-20}
+tests=${4:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
@@ -277,3 +280,12 @@ start_game
 # shellcheck disable=SC2086
 xdotool mousemove $closebox click 1
 close_and_expect_zero "the close box"
+
+# What only a window manager that answers later shows: a New game at once
+# after a move.
+if [[ -n $tests ]]; then
+    DURGONDA_WM_DISPLAY=$DISPLAY QT_QPA_PLATFORM=xcb "$tests" --gtest_filter='*UnderAWindowManager*' \
+        >"$tmp/unit.log" 2>&1 || { cat "$tmp/unit.log" >&2; fail "a unit test under openbox failed"; }
+    grep -q '^\[  PASSED  \] 1 test' "$tmp/unit.log" || { cat "$tmp/unit.log" >&2; fail "the unit test under openbox did not run"; }
+    echo "a New game at once after a move, under openbox: the frame stays where it was put"
+fi
