@@ -483,7 +483,6 @@ int BucketOf(int coordinate, int bucket)
 void TWinControl::AddGraphic(TGraphicControl& control)
 {
     control.z_ = next_z_++;
-    ++layout_version_;
     graphics_.push_back(&control);
     IndexGraphic(control, true);
     if (!Widget().hasMouseTracking())
@@ -493,7 +492,6 @@ void TWinControl::AddGraphic(TGraphicControl& control)
 void TWinControl::RemoveGraphic(TGraphicControl& control)
 {
     GraphicHidden(control);
-    ++layout_version_;
     IndexGraphic(control, false);
     std::erase(graphics_, &control);
     if (control.Visible() && Widget().isVisible())

@@ -423,39 +423,37 @@ void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
         dragging_ = false;
         held_ = false;
         Invalidate();
-        CallHandler([&] {
-            if (OnMouseUp)
-                OnMouseUp(this, TMouseButton::mbLeft, shift, x, y);
-            if (!over)
-                return;
-            SetDown(!down_);
-            Click();
-        });
-        return;
     }
-    // A release that began elsewhere has been handed on to this button.
-    if (over && OnMouseUp)
-        CallHandler([&] { OnMouseUp(this, button, shift, x, y); });
+    // A left release ends this button's own press; a right or middle one
+    // may have begun elsewhere and been handed on to this button.
+    Release(button, shift, x, y, over);
 }
 
-// As the mouse let go over the middle of the button, with no key held. A
-// left press that the mouse still holds on it is not ended by this.
-void TSpeedButton::AssistiveClick(TMouseButton button)
+// What a release at (x, y) sets off. The left button: OnMouseUp wherever it
+// is let go, then, over the button, the latch and OnClick. Any other: only
+// OnMouseUp, and only over the button.
+void TSpeedButton::Release(TMouseButton button, TShiftState shift, int x, int y, bool over)
 {
-    const int x = Width() / 2;
-    const int y = Height() / 2;
-    const TShiftState shift;
     if (button != TMouseButton::mbLeft) {
-        if (OnMouseUp)
+        if (over && OnMouseUp)
             CallHandler([&] { OnMouseUp(this, button, shift, x, y); });
         return;
     }
     CallHandler([&] {
         if (OnMouseUp)
             OnMouseUp(this, TMouseButton::mbLeft, shift, x, y);
+        if (!over)
+            return;
         SetDown(!down_);
         Click();
     });
+}
+
+// As the mouse let go over the middle of the button, with no key held. A
+// left press that the mouse still holds on it is not ended by this.
+void TSpeedButton::AssistiveClick(TMouseButton button)
+{
+    Release(button, TShiftState(), Width() / 2, Height() / 2, true);
 }
 
 void TSpeedButton::MouseEnter()

@@ -114,6 +114,7 @@ protected:
     void FontChanged() override;
 
 private:
+    void Release(TMouseButton button, TShiftState shift, int x, int y, bool over);
     static std::map<std::pair<const TWinControl*, int>, TSpeedButton*>& LatchedInGroup();
     void JoinGroup();
     void LeaveGroup();
