@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -72,15 +73,15 @@ enum class TCursor { crDefault, crHandPoint };
 
 // An event handler: a method bound to its object, or any callable. Two
 // handlers compare equal when they call the same method of the same object.
+// A bound method is held in place, without an allocation: every cell carries
+// two of them.
 template <typename... Args>
 class TEvent {
 public:
     TEvent() = default;
 
     template <typename T>
-    TEvent(T* object, void (T::*method)(Args...))
-        : call_([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }),
-          object_(object)
+    TEvent(T* object, void (T::*method)(Args...)) : invoke_(&CallMethod<T>), object_(object)
     {
         static_assert(sizeof(method) <= sizeof(MethodBytes));
         std::memcpy(method_.data(), &method, sizeof(method));
@@ -88,10 +89,42 @@ public:
 
     template <typename F>
         requires(!std::is_same_v<std::remove_cvref_t<F>, TEvent> && std::is_invocable_v<F, Args...>)
-    TEvent(F callable) : call_(std::move(callable)) {}
+    TEvent(F callable) : callable_(std::make_unique<Callable>(std::move(callable)))
+    {
+        if (*callable_)
+            invoke_ = &CallCallable;
+        else
+            callable_.reset();
+    }
 
-    explicit operator bool() const { return static_cast<bool>(call_); }
-    void operator()(Args... args) const { call_(std::forward<Args>(args)...); }
+    TEvent(const TEvent& other)
+        : invoke_(other.invoke_), object_(other.object_), method_(other.method_),
+          callable_(other.callable_ ? std::make_unique<Callable>(*other.callable_) : nullptr)
+    {
+    }
+    TEvent(TEvent&& other) noexcept
+        : invoke_(std::exchange(other.invoke_, nullptr)), object_(std::exchange(other.object_, nullptr)),
+          method_(other.method_), callable_(std::move(other.callable_))
+    {
+    }
+    TEvent& operator=(const TEvent& other)
+    {
+        if (this != &other)
+            *this = TEvent(other);
+        return *this;
+    }
+    TEvent& operator=(TEvent&& other) noexcept
+    {
+        invoke_ = std::exchange(other.invoke_, nullptr);
+        object_ = std::exchange(other.object_, nullptr);
+        method_ = other.method_;
+        callable_ = std::move(other.callable_);
+        return *this;
+    }
+    ~TEvent() = default;
+
+    explicit operator bool() const { return invoke_ != nullptr; }
+    void operator()(Args... args) const { invoke_(*this, std::forward<Args>(args)...); }
 
     bool operator==(const TEvent& other) const
     {
@@ -100,9 +133,22 @@ public:
 
 private:
     using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
-    std::function<void(Args...)> call_;
-    const void* object_ = nullptr;
+    using Callable = std::function<void(Args...)>;
+    using Invoke = void (*)(const TEvent&, Args...);
+
+    template <typename T>
+    static void CallMethod(const TEvent& event, Args... args)
+    {
+        void (T::*method)(Args...);
+        std::memcpy(&method, event.method_.data(), sizeof(method));
+        (static_cast<T*>(event.object_)->*method)(std::forward<Args>(args)...);
+    }
+    static void CallCallable(const TEvent& event, Args... args) { (*event.callable_)(std::forward<Args>(args)...); }
+
+    Invoke invoke_ = nullptr;
+    void* object_ = nullptr;
     MethodBytes method_{};
+    std::unique_ptr<Callable> callable_;
 };
 
 using TNotifyEvent = TEvent<TObject*>;
