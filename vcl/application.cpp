@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QResource>
 #include <QScreen>
 #include <QTranslator>
 #include <QWindow>
@@ -131,9 +132,17 @@ void TApplication::Initialize(int& argc, char** argv)
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(SchemePalette());
     // The face that stands in for MS Sans Serif, with its widths, comes with
-    // the program.
-    for (const char* face : {":/vcl/fonts/DurgondaSans-Regular.ttf", ":/vcl/fonts/DurgondaSans-Bold.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+    // the program. It is stored as it is, so the font engine reads it where
+    // it lies in the program rather than from two copies on the heap (one
+    // for the database, one for the engine).
+    for (const char* face : {":/vcl/fonts/DurgondaSans-Regular.ttf", ":/vcl/fonts/DurgondaSans-Bold.ttf"}) {
+        const QResource stored(QString::fromLatin1(face));
+        if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(stored.data()), stored.size()));
+        else
+            QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+    }
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Durgonda Sans")});
     InstallAccessibleControls();
     // Qt's own texts (an edit's menu, a box's buttons) in the program's
