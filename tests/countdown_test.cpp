@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 using namespace vcl;
@@ -232,4 +234,24 @@ TEST(GaugePie, EndPointRoundsToNearest)
     EXPECT_EQ(TGauge::PieEndPoint(1, 86, 57), QPoint(46, 0));
     // 12 %: A = 0.74π, (1 − cos A) × 43 = 72.4…, (1 − sin A) × 28 = 7.6…
     EXPECT_EQ(TGauge::PieEndPoint(12, 86, 57), QPoint(72, 8));
+}
+
+// The end point is the ellipse's point at (percent / 50 + 1 / 2) π, rounded to
+// the nearest pixel, for every step and every size up to a screen's.
+TEST(GaugePie, EndPointLiesOnTheEllipseAtEveryStep)
+{
+    int wrong = 0;
+    for (int percent = 0; percent <= 100; ++percent) {
+        const double angle = (percent / 50.0 + 0.5) * std::numbers::pi;
+        for (int size = 0; size <= 4000; ++size) {
+            const double c = size / 2;
+            const QPoint expected(static_cast<int>(std::nearbyint((1 - std::cos(angle)) * c)),
+                                  static_cast<int>(std::nearbyint((1 - std::sin(angle)) * c)));
+            const QPoint got = TGauge::PieEndPoint(percent, size, size);
+            if (got != expected && ++wrong <= 5)
+                ADD_FAILURE() << percent << " % at " << size << " px: " << got.x() << "," << got.y()
+                              << " against " << expected.x() << "," << expected.y();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }

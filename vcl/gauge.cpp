@@ -5,13 +5,59 @@
 
 #include <QBackingStore>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWindow>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 
 namespace vcl {
+
+namespace {
+
+// The sine of a hundredth of a turn times `step`, for the pie's hundred
+// steps. The first quarter is summed from its series when the program is
+// built and the rest follows by symmetry, so drawing the pie reads no
+// trigonometry tables at run time: they would cost a few hundred kilobytes
+// of resident memory for one gauge.
+constexpr long double SeriesSine(long double x)
+{
+    long double term = x;
+    long double sum = x;
+    for (int n = 1; n <= 20; ++n) {
+        term *= -x * x / ((2 * n) * (2 * n + 1));
+        sum += term;
+    }
+    return sum;
+}
+
+constexpr std::array<double, 26> kQuarterTurnSines = [] {
+    std::array<double, 26> sines{};
+    for (int step = 0; step < 25; ++step)
+        sines[step] = static_cast<double>(SeriesSine(step * std::numbers::pi_v<long double> / 50));
+    sines[25] = 1;
+    return sines;
+}();
+
+constexpr double StepSine(int step)
+{
+    step %= 100;
+    if (step < 0)
+        step += 100;
+    if (step <= 25)
+        return kQuarterTurnSines[step];
+    if (step <= 50)
+        return kQuarterTurnSines[50 - step];
+    if (step <= 75)
+        return -kQuarterTurnSines[step - 50];
+    return -kQuarterTurnSines[100 - step];
+}
+
+constexpr double StepCosine(int step) { return StepSine(step + 25); }
+
+}  // namespace
 
 TGauge::TGauge(TComponent* owner) : TWidgetControl<QWidget>(owner)
 {
@@ -101,10 +147,12 @@ QPoint TGauge::PieEndPoint(int percent, int w, int h)
 {
     const double cx = w / 2;
     const double cy = h / 2;
-    const double angle = (percent / 50.0 + 0.5) * std::numbers::pi;
-    // nearbyint rounds halves to the even neighbour.
-    return QPoint(static_cast<int>(std::nearbyint((1 - std::cos(angle)) * cx)),
-                  static_cast<int>(std::nearbyint((1 - std::sin(angle)) * cy)));
+    // The pie starts at 12 o'clock and runs clockwise: at `percent` its
+    // edge is (percent / 100) of a turn past the top, on the ellipse.
+    // Rounded to the nearest pixel: the coordinates are never negative, and
+    // no end point lies halfway between two pixels.
+    return QPoint(static_cast<int>((1 + StepSine(percent)) * cx + 0.5),
+                  static_cast<int>((1 - StepCosine(percent)) * cy + 0.5));
 }
 
 void TGauge::Draw(QPainter& painter) const
@@ -131,19 +179,27 @@ void TGauge::Draw(QPainter& painter) const
         painter.drawEllipse(area);
         return;
     }
-    // The angle of a point as seen from the ellipse's centre, measured on
-    // the ellipse scaled to a circle, in degrees counter-clockwise from
-    // 3 o'clock, as Qt counts them.
-    const auto angle_of = [&](QPoint p) {
-        const double dx = (p.x() - w / 2.0) / (w / 2.0);
-        const double dy = (h / 2.0 - p.y()) / (h / 2.0);
-        return std::atan2(dy, dx) * 180.0 / std::numbers::pi;
-    };
-    const double start = angle_of(end);
-    double span = angle_of(top) - start;
-    while (span <= 0)
-        span += 360.0;
-    painter.drawPie(area, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
+    // The sector is the ellipse itself, drawn again in the fore colour where
+    // it lies between the two radii, and then the radii: the arc is the
+    // ellipse's own edge, pixel for pixel. The region between the radii
+    // reaches past the ellipse; it turns through the corners of the area
+    // (scaled to a square, they stand at each eighth of a turn past the
+    // top) that the sector has passed.
+    const QPointF centre = QRectF(area).center();
+    const auto beyond = [&](QPointF p) { return centre + 2 * (p - centre); };
+    QPolygonF between{centre, beyond(top)};
+    const QPointF corners[] = {area.topRight(), area.bottomRight(), area.bottomLeft(), area.topLeft()};
+    for (int k = 0; k < 4 && percent > 25 * k + 12; ++k)
+        between << beyond(corners[k]);
+    between << beyond(end);
+    QPainterPath clip;
+    clip.addPolygon(between);
+    painter.save();
+    painter.setClipPath(clip, Qt::IntersectClip);
+    painter.drawEllipse(area);
+    painter.restore();
+    painter.drawLine(centre, QPointF(top));
+    painter.drawLine(centre, QPointF(end));
 }
 
 void TGauge::paintEvent(QPaintEvent*)
