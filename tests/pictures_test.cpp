@@ -334,6 +334,25 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PicturesHolderTest,
                                            Holder{"SbNo", &TForm1::SbNo, &kWrongMarker, 2}),
                          [](const ::testing::TestParamInfo<Holder>& info) { return std::string(info.param.name); });
 
+// Every cell that shows a picture holds a copy of it. The copies share the
+// see-through image, whichever of them is drawn first: the images made for
+// drawing are kept by that image, so a board's mines each making their own
+// would fill that store anew with every mine hit.
+TEST(PicturesCopyTest, CopiesDrawFromOneSeeThroughImage)
+{
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 255));
+    image.setPixel(1, 0, qRgb(0, 0, 0));
+    const vcl::TBitmap picture(image);
+    const vcl::TBitmap first = picture;
+    const vcl::TBitmap second = picture;
+    const QImage& drawn = second.Masked();
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
+    EXPECT_EQ(drawn.pixel(1, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(drawn.cacheKey(), first.Masked().cacheKey());
+    EXPECT_EQ(drawn.cacheKey(), picture.Masked().cacheKey());
+}
+
 class PicturesMineTest : public FormTest {};
 
 // Purple pixels enclosed by the mine's outline are see-through like the

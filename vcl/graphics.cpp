@@ -91,7 +91,20 @@ QPalette SchemePalette()
     return palette;
 }
 
-TBitmap::TBitmap(QImage image) : image_(std::move(image)) {}
+TBitmap::TBitmap(QImage image) : image_(std::move(image))
+{
+    if (Empty())
+        return;
+    const QRgb key = TransparentColor();
+    masked_ = image_.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < masked_.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(masked_.scanLine(y));
+        for (int x = 0; x < masked_.width(); ++x) {
+            if ((line[x] | 0xFF000000u) == (key | 0xFF000000u))
+                line[x] = 0;
+        }
+    }
+}
 
 namespace {
 
@@ -163,22 +176,6 @@ QRgb TBitmap::TransparentColor() const
     if (Empty())
         return 0;
     return image_.pixel(0, image_.height() - 1);
-}
-
-const QImage& TBitmap::Masked() const
-{
-    if (masked_.isNull() && !Empty()) {
-        const QRgb key = TransparentColor();
-        masked_ = image_.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < masked_.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(masked_.scanLine(y));
-            for (int x = 0; x < masked_.width(); ++x) {
-                if ((line[x] | 0xFF000000u) == (key | 0xFF000000u))
-                    line[x] = 0;
-            }
-        }
-    }
-    return masked_;
 }
 
 }  // namespace vcl

@@ -50,12 +50,15 @@ public:
     // The colour of the bottom-left pixel: every pixel of it is left undrawn.
     QRgb TransparentColor() const;
 
-    // The picture with its transparent pixels made see-through, ready to draw.
-    const QImage& Masked() const;
+    // The picture with its transparent pixels made see-through, ready to
+    // draw. It is made with the picture, so that every copy shares it: a
+    // hundred buttons showing one picture hold it once, and the images made
+    // from it for drawing are made once.
+    const QImage& Masked() const { return masked_; }
 
 private:
     QImage image_;
-    mutable QImage masked_;
+    QImage masked_;
 };
 
 }  // namespace vcl
