@@ -141,9 +141,14 @@ void TComponent::DestroyComponents()
 
 // --- TFont ------------------------------------------------------------------
 
+const String& TFont::Name() const
+{
+    static const String name = QStringLiteral("MS Sans Serif");
+    return name;
+}
+
 void TFont::Assign(const TFont& other)
 {
-    name_ = other.name_;
     height_ = other.height_;
     style_ = other.style_;
     color_ = other.color_;
@@ -153,8 +158,8 @@ void TFont::Assign(const TFont& other)
 void TFont::Changed()
 {
     qfont_made_ = false;
-    if (OnChange)
-        OnChange();
+    if (control_ != nullptr)
+        control_->FontSettingsChanged();
 }
 
 const QFont& TFont::ToQFont() const
@@ -164,8 +169,8 @@ const QFont& TFont::ToQFont() const
         // a face the system lacks would first be looked for in vain, with a
         // search through the fallbacks for each size and weight.
         QFont font;
-        const QStringList stand_ins = QFont::substitutes(name_);
-        font.setFamilies(stand_ins.isEmpty() ? QStringList{name_} : stand_ins);
+        const QStringList stand_ins = QFont::substitutes(Name());
+        font.setFamilies(stand_ins.isEmpty() ? QStringList{Name()} : stand_ins);
         font.setStyleHint(QFont::SansSerif);
         font.setPixelSize(height_ < 0 ? -height_ : std::max(height_, 1));
         font.setBold((style_ & fsBold) != 0);
@@ -179,13 +184,13 @@ const QFont& TFont::ToQFont() const
 
 // --- TControl ---------------------------------------------------------------
 
-TControl::TControl(TComponent* owner) : TComponent(owner)
+TControl::TControl(TComponent* owner) : TComponent(owner), font_(this) {}
+
+void TControl::FontSettingsChanged()
 {
-    font_.OnChange = [this] {
-        if (!adopting_font_)
-            parent_font_ = false;
-        FontChanged();
-    };
+    if (!adopting_font_)
+        parent_font_ = false;
+    FontChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)

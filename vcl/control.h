@@ -56,10 +56,18 @@ private:
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
 
+class TControl;
+
 class TFont {
 public:
+    TFont() = default;
+    // The font of `control`, which hears of each change.
+    explicit TFont(TControl* control) : control_(control) {}
+    TFont(const TFont&) = delete;
+    TFont& operator=(const TFont&) = delete;
+
     // The face the layout is measured in; fontconfig stands in a similar one.
-    const String& Name() const { return name_; }
+    const String& Name() const;
     // Negative: the character height in pixels, as the layout gives it.
     int Height() const { return height_; }
     void SetHeight(int height) { height_ = height; Changed(); }
@@ -75,17 +83,15 @@ public:
     // colour is not part of it.
     const QFont& ToQFont() const;
 
-    std::function<void()> OnChange;
-
 private:
     void Changed();
 
-    String name_ = QStringLiteral("MS Sans Serif");
     int height_ = -11;
     unsigned style_ = 0;
     TColor color_ = clWindowText;
-    mutable QFont qfont_;
     mutable bool qfont_made_ = false;
+    mutable QFont qfont_;
+    TControl* control_ = nullptr;
 };
 
 class TWinControl;
@@ -168,6 +174,10 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TFont;
+
+    // The font's settings have changed.
+    void FontSettingsChanged();
 
     bool visible_ = true;
     bool enabled_ = true;

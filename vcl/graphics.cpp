@@ -91,19 +91,32 @@ QPalette SchemePalette()
     return palette;
 }
 
-TBitmap::TBitmap(QImage image) : image_(std::move(image))
+TBitmap::TBitmap(QImage image)
 {
-    if (Empty())
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
         return;
-    const QRgb key = TransparentColor();
-    masked_ = image_.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < masked_.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(masked_.scanLine(y));
-        for (int x = 0; x < masked_.width(); ++x) {
+    const QRgb key = image.pixel(0, image.height() - 1);
+    QImage masked = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < masked.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+        for (int x = 0; x < masked.width(); ++x) {
             if ((line[x] | 0xFF000000u) == (key | 0xFF000000u))
                 line[x] = 0;
         }
     }
+    data_ = std::make_shared<const Data>(Data{std::move(image), std::move(masked)});
+}
+
+const QImage& TBitmap::Image() const
+{
+    static const QImage none;
+    return data_ != nullptr ? data_->image : none;
+}
+
+const QImage& TBitmap::Masked() const
+{
+    static const QImage none;
+    return data_ != nullptr ? data_->masked : none;
 }
 
 namespace {
@@ -175,7 +188,7 @@ QRgb TBitmap::TransparentColor() const
 {
     if (Empty())
         return 0;
-    return image_.pixel(0, image_.height() - 1);
+    return Image().pixel(0, Image().height() - 1);
 }
 
 }  // namespace vcl

@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QRect>
 
+#include <memory>
+
 class QPainter;
 
 namespace vcl {
@@ -29,7 +31,8 @@ void DrawFrame(QPainter& painter, const QRect& rect, TColor top_left, TColor bot
 // `cut` asks; returns the rect inside it.
 QRect DrawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width);
 
-// A picture: size, palette and pixels. Assigning copies them.
+// A picture: size, palette and pixels. Assigning copies them; the copies
+// share one store, as nothing changes a picture once it is made.
 class TBitmap {
 public:
     TBitmap() = default;
@@ -38,14 +41,14 @@ public:
     // Loads a BMP file embedded in the program (a Qt resource path).
     static TBitmap FromResource(const String& path);
 
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
-    bool Empty() const { return image_.isNull() || image_.width() == 0 || image_.height() == 0; }
+    int Width() const { return Image().width(); }
+    int Height() const { return Image().height(); }
+    bool Empty() const { return data_ == nullptr; }
 
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const;
 
     // The same size and the same pixels.
-    bool operator==(const TBitmap& other) const { return image_ == other.image_; }
+    bool operator==(const TBitmap& other) const { return Image() == other.Image(); }
 
     // The colour of the bottom-left pixel: every pixel of it is left undrawn.
     QRgb TransparentColor() const;
@@ -54,11 +57,14 @@ public:
     // draw. It is made with the picture, so that every copy shares it: a
     // hundred buttons showing one picture hold it once, and the images made
     // from it for drawing are made once.
-    const QImage& Masked() const { return masked_; }
+    const QImage& Masked() const;
 
 private:
-    QImage image_;
-    QImage masked_;
+    struct Data {
+        QImage image;
+        QImage masked;
+    };
+    std::shared_ptr<const Data> data_;  // null for an empty picture
 };
 
 }  // namespace vcl

@@ -120,18 +120,18 @@ private:
     void LeaveGroup();
     int FrameWidth() const { return flat_ ? 1 : 2; }
 
-    bool down_ = false;
     const TWinControl* latched_on_ = nullptr;  // the parent whose group it is latched in
-    bool held_ = false;      // pushed in by the left button under the pointer
-    bool dragging_ = false;  // the left button went down on this button
-    bool hot_ = false;       // the pointer is over it
-    int group_index_ = 0;
-    bool allow_all_up_ = false;
-    bool flat_ = false;
     String caption_;
     mutable QSize caption_size_;  // measured in the font when first needed
     TBitmap glyph_;
     int num_glyphs_ = 1;
+    int group_index_ = 0;
+    bool down_ = false;
+    bool allow_all_up_ = false;
+    bool flat_ = false;
+    bool held_ = false;      // pushed in by the left button under the pointer
+    bool dragging_ = false;  // the left button went down on this button
+    bool hot_ = false;       // the pointer is over it
 };
 
 }  // namespace vcl
