@@ -161,17 +161,17 @@ TEST(GaugeRedraw, OnlyWhenVisibleAndThePercentageChanges)
 
 namespace {
 
-// The gauge as the window shows it, 86 × 57, drawn at a percentage.
-QImage DrawPie(int percent)
+// The gauge drawn at a percentage, by default as the window shows it, 86 × 57.
+QImage DrawPie(int percent, QSize size = QSize(86, 57))
 {
     TGauge gauge(nullptr);
-    gauge.resize(86, 57);
+    gauge.resize(size);
     gauge.SetKind(TGaugeKind::gkPie);
     gauge.SetBackColor(clWindow);
     gauge.SetForeColor(clBtnText);
     gauge.SetMaxValue(100);
     gauge.SetProgress(percent);
-    QImage image(86, 57, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     gauge.Draw(painter);
     return image;
@@ -223,6 +223,38 @@ TEST(GaugePie, FilledClockwiseFromTwelveOClock)
     const QImage full = DrawPie(100);
     EXPECT_EQ(InkAt(full, 2, 28), Fore);
     EXPECT_EQ(InkAt(full, 43, 55), Fore);
+}
+
+// Step by step the sector only grows, and it never reaches past the
+// ellipse: what is filled at one percentage stays filled at the next, and
+// what lies outside the ellipse keeps the face colour.
+TEST(GaugePie, GrowsStepByStepInsideTheEllipse)
+{
+    for (const QSize size : {QSize(86, 57), QSize(40, 40), QSize(23, 17), QSize(200, 120)}) {
+        const QImage empty = DrawPie(0, size);
+        QImage before = empty;
+        for (int percent = 1; percent <= 100; ++percent) {
+            SCOPED_TRACE(testing::Message() << percent << " % on " << size.width() << " × " << size.height());
+            const QImage now = DrawPie(percent, size);
+            int lost = 0;
+            int outside = 0;
+            int filled = 0;
+            for (int y = 0; y < now.height(); ++y) {
+                for (int x = 0; x < now.width(); ++x) {
+                    lost += InkAt(before, x, y) == Fore && InkAt(now, x, y) != Fore;
+                    outside += InkAt(empty, x, y) == Face && InkAt(now, x, y) != Face;
+                    filled += InkAt(now, x, y) == Fore && InkAt(before, x, y) != Fore;
+                }
+            }
+            EXPECT_EQ(lost, 0);
+            EXPECT_EQ(outside, 0);
+            // On a small gauge a step may add no whole pixel.
+            if (size.width() >= 86) {
+                EXPECT_GT(filled, 0);
+            }
+            before = now;
+        }
+    }
 }
 
 TEST(GaugePie, EndPointRoundsToNearest)

@@ -183,12 +183,13 @@ void TGauge::Draw(QPainter& painter) const
     // it lies between the two radii, and then the radii: the arc is the
     // ellipse's own edge, pixel for pixel. The region between the radii
     // reaches past the ellipse; it turns through the corners of the area
-    // (scaled to a square, they stand at each eighth of a turn past the
-    // top) that the sector has passed.
-    const QPointF centre = QRectF(area).center();
+    // that the sector has passed (scaled to a square, they stand at one,
+    // three, five and seven eighths of a turn past the top).
+    const QRectF box(area);
+    const QPointF centre = box.center();
     const auto beyond = [&](QPointF p) { return centre + 2 * (p - centre); };
     QPolygonF between{centre, beyond(top)};
-    const QPointF corners[] = {area.topRight(), area.bottomRight(), area.bottomLeft(), area.topLeft()};
+    const QPointF corners[] = {box.topRight(), box.bottomRight(), box.bottomLeft(), box.topLeft()};
     for (int k = 0; k < 4 && percent > 25 * k + 12; ++k)
         between << beyond(corners[k]);
     between << beyond(end);
@@ -198,8 +199,17 @@ void TGauge::Draw(QPainter& painter) const
     painter.setClipPath(clip, Qt::IntersectClip);
     painter.drawEllipse(area);
     painter.restore();
-    painter.drawLine(centre, QPointF(top));
-    painter.drawLine(centre, QPointF(end));
+    // The radii end where they meet the ellipse's outline, a pixel inside
+    // its edge: the outline's own pixels are drawn already.
+    const double a = std::max(box.width() / 2 - 1, 0.5);
+    const double b = std::max(box.height() / 2 - 1, 0.5);
+    const auto on_edge = [&](QPointF p) {
+        const QPointF d = p - centre;
+        const double reach = std::sqrt((d.x() / a) * (d.x() / a) + (d.y() / b) * (d.y() / b));
+        return reach > 0 ? centre + d / reach : centre;
+    };
+    painter.drawLine(centre, on_edge(top));
+    painter.drawLine(centre, on_edge(end));
 }
 
 void TGauge::paintEvent(QPaintEvent*)
