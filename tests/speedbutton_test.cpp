@@ -252,6 +252,36 @@ TEST_F(SpeedButtonTest, ReleaseOverAPartOutsideTheParentIsNotOverTheButton)
     EXPECT_FALSE(buttons[1]->Down());
 }
 
+TEST_F(SpeedButtonTest, ButtonUnderThePointerFollowsMovesRemovalAndTheParentsSize)
+{
+    // Moved over button 0: where they overlap the later one shows, and
+    // the place it left is empty.
+    buttons[1]->SetLeft(12);
+    EXPECT_EQ(panel->ControlAt({8, 10}), buttons[0]);
+    EXPECT_EQ(panel->ControlAt({20, 10}), buttons[1]);
+    EXPECT_EQ(panel->ControlAt({40, 10}), nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, {20, 10});
+    EXPECT_EQ(events, (Events{"up-left 1 up", "click 1 down"}));
+    events.clear();
+
+    // Partly beyond the panel's lower edge, then shown as the panel grows
+    // down past it.
+    buttons[1]->SetBounds(70, 40, 22, 60);
+    EXPECT_EQ(panel->ControlAt({75, 45}), buttons[1]);
+    EXPECT_EQ(panel->ControlAt({75, 80}), nullptr);
+    panel->SetHeight(100);
+    EXPECT_EQ(panel->ControlAt({75, 80}), buttons[1]);
+    EXPECT_EQ(panel->ControlAt({20, 10}), buttons[0]);
+
+    // Gone: nothing is found or clicked there.
+    delete buttons[1];
+    buttons.pop_back();
+    EXPECT_EQ(panel->ControlAt({75, 80}), nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, {75, 80});
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(panel->ControlAt({8, 10}), buttons[0]);
+}
+
 TEST_F(SpeedButtonTest, GlyphIsACopyAndSetsTheImageCount)
 {
     QImage two(32, 16, QImage::Format_RGB32);

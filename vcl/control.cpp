@@ -328,11 +328,9 @@ void TGraphicControl::ApplyBounds(const QRect& bounds)
 {
     // Drawn away from where it was, and again where it is now.
     Invalidate();
-    if (parent_ != nullptr)
-        parent_->IndexGraphic(*this, false);
     bounds_ = bounds;
     if (parent_ != nullptr)
-        parent_->IndexGraphic(*this, true);
+        parent_->GraphicsMoved();
     Invalidate();
 }
 
@@ -470,26 +468,11 @@ void TWinControl::ChainTabOrder(QWidget* window)
 
 // --- Graphic controls on a windowed control ----------------------------------
 
-TWinControl::BucketKey TWinControl::KeyOf(int bx, int by)
-{
-    return (static_cast<BucketKey>(static_cast<std::uint32_t>(bx)) << 32) | static_cast<std::uint32_t>(by);
-}
-
-namespace {
-
-// The bucket of a coordinate, rounding toward minus infinity.
-int BucketOf(int coordinate, int bucket)
-{
-    return coordinate >= 0 ? coordinate / bucket : -((-coordinate + bucket - 1) / bucket);
-}
-
-}  // namespace
-
 void TWinControl::AddGraphic(TGraphicControl& control)
 {
     control.z_ = next_z_++;
     graphics_.push_back(&control);
-    IndexGraphic(control, true);
+    GraphicsMoved();
     if (!Widget().hasMouseTracking())
         Widget().setMouseTracking(true);  // for the hover of flat buttons
 }
@@ -497,48 +480,64 @@ void TWinControl::AddGraphic(TGraphicControl& control)
 void TWinControl::RemoveGraphic(TGraphicControl& control)
 {
     GraphicHidden(control);
-    IndexGraphic(control, false);
     std::erase(graphics_, &control);
+    GraphicsMoved();
     if (control.Visible() && Widget().isVisible())
         Widget().update(control.bounds_ & Widget().rect());
 }
 
-void TWinControl::IndexGraphic(TGraphicControl& control, bool add)
+void TWinControl::GraphicsMoved()
 {
     ++layout_version_;
-    const QRect& r = control.bounds_;
-    if (r.isEmpty())
-        return;
-    const int x0 = BucketOf(r.left(), kBucket), x1 = BucketOf(r.right(), kBucket);
-    const int y0 = BucketOf(r.top(), kBucket), y1 = BucketOf(r.bottom(), kBucket);
-    for (int bx = x0; bx <= x1; ++bx) {
-        for (int by = y0; by <= y1; ++by) {
-            std::vector<TGraphicControl*>& bucket = buckets_[KeyOf(bx, by)];
-            const auto at = std::lower_bound(bucket.begin(), bucket.end(), control.z_,
-                                             [](const TGraphicControl* c, std::uint64_t z) { return c->z_ < z; });
-            if (add) {
-                bucket.insert(at, &control);
-            } else {
-                if (at != bucket.end() && *at == &control)
-                    bucket.erase(at);
-                if (bucket.empty())
-                    buckets_.erase(KeyOf(bx, by));
-            }
-        }
-    }
+    index_stale_ = true;
+}
+
+const TWinControl::GraphicIndex& TWinControl::Index() const
+{
+    const QSize size = Widget().size();
+    if (!index_stale_ && index_.size == size)
+        return index_;
+    // Counted first, then filled: the list is in paint order, and so is
+    // each square's part.
+    const QRect area(QPoint(0, 0), size);
+    const int columns = (size.width() + kBucket - 1) / kBucket;
+    const int rows = (size.height() + kBucket - 1) / kBucket;
+    GraphicIndex& index = index_;
+    index.size = size;
+    index.columns = columns;
+    index.starts.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) + 1, 0);
+    auto squares = [&](const TGraphicControl& control, auto&& visit) {
+        const QRect r = control.bounds_ & area;
+        if (r.isEmpty())
+            return;
+        for (int by = r.top() / kBucket; by <= r.bottom() / kBucket; ++by)
+            for (int bx = r.left() / kBucket; bx <= r.right() / kBucket; ++bx)
+                visit(static_cast<std::size_t>(by) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(bx));
+    };
+    for (const TGraphicControl* control : graphics_)
+        squares(*control, [&](std::size_t square) { ++index.starts[square + 1]; });
+    for (std::size_t i = 1; i < index.starts.size(); ++i)
+        index.starts[i] += index.starts[i - 1];
+    index.entries.resize(index.starts.back());
+    std::vector<std::uint32_t> next(index.starts.begin(), index.starts.end() - 1);
+    for (TGraphicControl* control : graphics_)
+        squares(*control, [&](std::size_t square) { index.entries[next[square]++] = control; });
+    index_stale_ = false;
+    return index;
 }
 
 TGraphicControl* TWinControl::ControlAt(QPoint point) const
 {
     if (!Widget().rect().contains(point))
         return nullptr;
-    const auto found = buckets_.find(KeyOf(BucketOf(point.x(), kBucket), BucketOf(point.y(), kBucket)));
-    if (found == buckets_.end())
-        return nullptr;
-    const std::vector<TGraphicControl*>& bucket = found->second;
-    for (auto it = bucket.rbegin(); it != bucket.rend(); ++it)
-        if ((*it)->Visible() && (*it)->bounds_.contains(point))
-            return *it;
+    const GraphicIndex& index = Index();
+    const std::size_t square = static_cast<std::size_t>(point.y() / kBucket) * static_cast<std::size_t>(index.columns) +
+                               static_cast<std::size_t>(point.x() / kBucket);
+    for (std::uint32_t i = index.starts[square + 1]; i-- > index.starts[square];) {
+        TGraphicControl* control = index.entries[i];
+        if (control->Visible() && control->bounds_.contains(point))
+            return control;
+    }
     return nullptr;
 }
 
@@ -557,13 +556,19 @@ void TWinControl::PaintControls(QPainter& painter, const QRegion& region)
     for (const QRect& r : region)
         buckets += static_cast<std::size_t>(r.width() / kBucket + 2) * static_cast<std::size_t>(r.height() / kBucket + 2);
     if (buckets * 4 < graphics_.size()) {
-        for (const QRect& r : region) {
-            const int x0 = BucketOf(r.left(), kBucket), x1 = BucketOf(r.right(), kBucket);
-            const int y0 = BucketOf(r.top(), kBucket), y1 = BucketOf(r.bottom(), kBucket);
-            for (int bx = x0; bx <= x1; ++bx)
-                for (int by = y0; by <= y1; ++by)
-                    if (const auto it = buckets_.find(KeyOf(bx, by)); it != buckets_.end())
-                        found.insert(found.end(), it->second.begin(), it->second.end());
+        const GraphicIndex& index = Index();
+        for (const QRect& shown : region) {
+            const QRect r = shown & area;
+            if (r.isEmpty())
+                continue;
+            for (int by = r.top() / kBucket; by <= r.bottom() / kBucket; ++by) {
+                for (int bx = r.left() / kBucket; bx <= r.right() / kBucket; ++bx) {
+                    const std::size_t square = static_cast<std::size_t>(by) * static_cast<std::size_t>(index.columns) +
+                                               static_cast<std::size_t>(bx);
+                    found.insert(found.end(), index.entries.begin() + index.starts[square],
+                                 index.entries.begin() + index.starts[square + 1]);
+                }
+            }
         }
         std::sort(found.begin(), found.end(),
                   [](const TGraphicControl* a, const TGraphicControl* b) { return a->z_ < b->z_; });

@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class QAccessibleInterface;
@@ -314,14 +313,22 @@ private:
     friend class TGraphicControl;
     static void ChainTabOrder(QWidget* window);
 
-    // The small index that finds graphic controls by position: the
-    // controls that meet each square of kBucket pixels, in paint order.
+    // The small index that finds graphic controls by position: for each
+    // square of kBucket pixels of the widget, the controls that meet it, in
+    // paint order. A change only marks it out of date; it is made afresh
+    // when next asked, so that a board of cells placed one setting at a
+    // time is indexed once.
     static constexpr int kBucket = 32;
-    using BucketKey = std::uint64_t;
-    static BucketKey KeyOf(int bx, int by);
+    struct GraphicIndex {
+        QSize size;                          // of the widget it was made for
+        int columns = 0;                     // of squares
+        std::vector<std::uint32_t> starts;   // each square's first entry, and the end
+        std::vector<TGraphicControl*> entries;
+    };
+    const GraphicIndex& Index() const;
     void AddGraphic(TGraphicControl& control);
     void RemoveGraphic(TGraphicControl& control);
-    void IndexGraphic(TGraphicControl& control, bool add);
+    void GraphicsMoved();
     void GraphicHidden(TGraphicControl& control);
     void StopGraphicInput();
     void SetHover(TGraphicControl* control);
@@ -331,7 +338,8 @@ private:
     void PaintControls(QPainter& painter, const QRegion& region);
 
     std::vector<TGraphicControl*> graphics_;
-    std::unordered_map<BucketKey, std::vector<TGraphicControl*>> buckets_;
+    mutable GraphicIndex index_;
+    mutable bool index_stale_ = true;
     std::uint64_t next_z_ = 1;
     TGraphicControl* capture_ = nullptr;  // the left button went down on it
     // Ends the capture when its release can no longer come.
