@@ -330,7 +330,7 @@ void TGraphicControl::ApplyBounds(const QRect& bounds)
     Invalidate();
     bounds_ = bounds;
     if (parent_ != nullptr)
-        parent_->GraphicsMoved();
+        parent_->GraphicLayoutChanged();
     Invalidate();
 }
 
@@ -472,7 +472,7 @@ void TWinControl::AddGraphic(TGraphicControl& control)
 {
     control.z_ = next_z_++;
     graphics_.push_back(&control);
-    GraphicsMoved();
+    GraphicLayoutChanged();
     if (!Widget().hasMouseTracking())
         Widget().setMouseTracking(true);  // for the hover of flat buttons
 }
@@ -481,12 +481,12 @@ void TWinControl::RemoveGraphic(TGraphicControl& control)
 {
     GraphicHidden(control);
     std::erase(graphics_, &control);
-    GraphicsMoved();
+    GraphicLayoutChanged();
     if (control.Visible() && Widget().isVisible())
         Widget().update(control.bounds_ & Widget().rect());
 }
 
-void TWinControl::GraphicsMoved()
+void TWinControl::GraphicLayoutChanged()
 {
     ++layout_version_;
     index_stale_ = true;

@@ -328,7 +328,7 @@ private:
     const GraphicIndex& Index() const;
     void AddGraphic(TGraphicControl& control);
     void RemoveGraphic(TGraphicControl& control);
-    void GraphicsMoved();
+    void GraphicLayoutChanged();
     void GraphicHidden(TGraphicControl& control);
     void StopGraphicInput();
     void SetHover(TGraphicControl* control);
