@@ -468,6 +468,22 @@ void TWinControl::ChainTabOrder(QWidget* window)
 
 // --- Graphic controls on a windowed control ----------------------------------
 
+namespace {
+
+constexpr int kSquare = 32;  // the side of a square of the index, in pixels
+
+// Calls visit with the number of each square of the index that r, a part
+// of the widget, meets.
+template <typename Visit>
+void ForEachSquare(const QRect& r, int columns, Visit&& visit)
+{
+    for (int y = r.top() / kSquare; y <= r.bottom() / kSquare; ++y)
+        for (int x = r.left() / kSquare; x <= r.right() / kSquare; ++x)
+            visit(static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x));
+}
+
+}  // namespace
+
 void TWinControl::AddGraphic(TGraphicControl& control)
 {
     control.z_ = next_z_++;
@@ -500,28 +516,22 @@ const TWinControl::GraphicIndex& TWinControl::Index() const
     // Counted first, then filled: the list is in paint order, and so is
     // each square's part.
     const QRect area(QPoint(0, 0), size);
-    const int columns = (size.width() + kBucket - 1) / kBucket;
-    const int rows = (size.height() + kBucket - 1) / kBucket;
+    const int columns = (size.width() + kSquare - 1) / kSquare;
+    const int rows = (size.height() + kSquare - 1) / kSquare;
     GraphicIndex& index = index_;
     index.size = size;
     index.columns = columns;
     index.starts.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) + 1, 0);
-    auto squares = [&](const TGraphicControl& control, auto&& visit) {
-        const QRect r = control.bounds_ & area;
-        if (r.isEmpty())
-            return;
-        for (int by = r.top() / kBucket; by <= r.bottom() / kBucket; ++by)
-            for (int bx = r.left() / kBucket; bx <= r.right() / kBucket; ++bx)
-                visit(static_cast<std::size_t>(by) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(bx));
-    };
     for (const TGraphicControl* control : graphics_)
-        squares(*control, [&](std::size_t square) { ++index.starts[square + 1]; });
+        if (const QRect r = control->bounds_ & area; !r.isEmpty())
+            ForEachSquare(r, columns, [&](std::size_t square) { ++index.starts[square + 1]; });
     for (std::size_t i = 1; i < index.starts.size(); ++i)
         index.starts[i] += index.starts[i - 1];
     index.entries.resize(index.starts.back());
     std::vector<std::uint32_t> next(index.starts.begin(), index.starts.end() - 1);
     for (TGraphicControl* control : graphics_)
-        squares(*control, [&](std::size_t square) { index.entries[next[square]++] = control; });
+        if (const QRect r = control->bounds_ & area; !r.isEmpty())
+            ForEachSquare(r, columns, [&](std::size_t square) { index.entries[next[square]++] = control; });
     index_stale_ = false;
     return index;
 }
@@ -531,8 +541,8 @@ TGraphicControl* TWinControl::ControlAt(QPoint point) const
     if (!Widget().rect().contains(point))
         return nullptr;
     const GraphicIndex& index = Index();
-    const std::size_t square = static_cast<std::size_t>(point.y() / kBucket) * static_cast<std::size_t>(index.columns) +
-                               static_cast<std::size_t>(point.x() / kBucket);
+    const std::size_t square = static_cast<std::size_t>(point.y() / kSquare) * static_cast<std::size_t>(index.columns) +
+                               static_cast<std::size_t>(point.x() / kSquare);
     for (std::uint32_t i = index.starts[square + 1]; i-- > index.starts[square];) {
         TGraphicControl* control = index.entries[i];
         if (control->Visible() && control->bounds_.contains(point))
@@ -552,23 +562,19 @@ void TWinControl::PaintControls(QPainter& painter, const QRegion& region)
     // Small regions (a few changed buttons) take their buttons from the
     // index; large ones go through the list.
     std::vector<TGraphicControl*> found;
-    std::size_t buckets = 0;
+    std::size_t squares = 0;
     for (const QRect& r : region)
-        buckets += static_cast<std::size_t>(r.width() / kBucket + 2) * static_cast<std::size_t>(r.height() / kBucket + 2);
-    if (buckets * 4 < graphics_.size()) {
+        squares += static_cast<std::size_t>(r.width() / kSquare + 2) * static_cast<std::size_t>(r.height() / kSquare + 2);
+    if (squares * 4 < graphics_.size()) {
         const GraphicIndex& index = Index();
         for (const QRect& shown : region) {
             const QRect r = shown & area;
             if (r.isEmpty())
                 continue;
-            for (int by = r.top() / kBucket; by <= r.bottom() / kBucket; ++by) {
-                for (int bx = r.left() / kBucket; bx <= r.right() / kBucket; ++bx) {
-                    const std::size_t square = static_cast<std::size_t>(by) * static_cast<std::size_t>(index.columns) +
-                                               static_cast<std::size_t>(bx);
-                    found.insert(found.end(), index.entries.begin() + index.starts[square],
-                                 index.entries.begin() + index.starts[square + 1]);
-                }
-            }
+            ForEachSquare(r, index.columns, [&](std::size_t square) {
+                found.insert(found.end(), index.entries.begin() + index.starts[square],
+                             index.entries.begin() + index.starts[square + 1]);
+            });
         }
         std::sort(found.begin(), found.end(),
                   [](const TGraphicControl* a, const TGraphicControl* b) { return a->z_ < b->z_; });

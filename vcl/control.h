@@ -314,11 +314,10 @@ private:
     static void ChainTabOrder(QWidget* window);
 
     // The small index that finds graphic controls by position: for each
-    // square of kBucket pixels of the widget, the controls that meet it, in
-    // paint order. A change only marks it out of date; it is made afresh
+    // square of the widget (32 pixels a side), the controls that meet it,
+    // in paint order. A change only marks it out of date; it is made afresh
     // when next asked, so that a board of cells placed one setting at a
     // time is indexed once.
-    static constexpr int kBucket = 32;
     struct GraphicIndex {
         QSize size;                          // of the widget it was made for
         int columns = 0;                     // of squares
