@@ -77,7 +77,10 @@ const QImage& CachedFace(const FaceLook& look)
     static std::map<FaceLook, QImage> faces;
     if (const auto found = faces.find(look); found != faces.end())
         return found->second;
-    QImage image(QSize(look.width, look.height) * look.scale, QImage::Format_ARGB32_Premultiplied);
+    // A filled face covers every pixel: without an alpha channel it is
+    // copied, not blended.
+    QImage image(QSize(look.width, look.height) * look.scale,
+                 look.filled ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(look.scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
