@@ -4,6 +4,9 @@
 #include "tests/fixture.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QRegion>
+#include <QScreen>
 #include <QTest>
 
 using namespace vcl;
@@ -74,6 +77,30 @@ INSTANTIATE_TEST_SUITE_P(Boards, WindowFitTest,
                          ::testing::Values(FitCase{5, 10, 204, 265}, FitCase{10, 10, 314, 265},
                                            FitCase{10, 15, 314, 334}, FitCase{20, 20, 534, 444},
                                            FitCase{35, 25, 864, 554}));
+
+TEST_F(FormTest, AGrownWindowShowsTheFormsColourWhereNoControlIs)
+{
+    Show();
+    NewGame(35, 25);
+    QCoreApplication::processEvents();
+    const QImage shown = form->screen()->grabWindow(form->winId()).toImage();
+    ASSERT_EQ(shown.size(), form->size());
+    QRegion bare(form->rect());
+    for (const QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            bare -= child->geometry();
+    }
+    ASSERT_FALSE(bare.isEmpty());
+    const QRgb colour = ToQColor(form->Color()).rgb();
+    int wrong = 0;
+    for (const QRect& r : bare) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x)
+                wrong += shown.pixel(x, y) != colour;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << bare.boundingRect().width() << " x " << bare.boundingRect().height();
+}
 
 TEST_F(FormTest, WindowFitsTheSettingsPanelAloneWhileTheBoardIsBuilt)
 {

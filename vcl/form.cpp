@@ -4,7 +4,9 @@
 #include "vcl/graphics.h"
 #include "vcl/guard.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QPainter>
@@ -12,11 +14,20 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace vcl {
 
 TForm::TForm(TComponent* owner) : TWidgetControl<QWidget>(owner)
 {
+    // The form paints every pixel of its client area in its own colour, so
+    // the window system's background is not painted under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     SetBorderIcons(border_icons_);
 }
 
@@ -27,6 +38,22 @@ namespace {
 // Answers that may still be on their way: the shake alternates between two
 // positions, so a handful is plenty.
 constexpr std::size_t kAskedKept = 8;
+
+// Has the kernel fault in the pages of [bits, bits + size) at once, writable,
+// without writing to them. Only a hint: where the call is unknown, every page
+// is still faulted in as it is first written.
+void FaultIn(const void* bits, qsizetype size)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(bits) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(bits) + static_cast<std::uintptr_t>(size);
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)bits;
+    (void)size;
+#endif
+}
 
 }  // namespace
 
@@ -206,8 +233,26 @@ void TForm::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+// A window that has grown gets a new store of pixels, and all of it is
+// painted at once. Page by page, the first paint would take a fault for each
+// page it writes to; one call for the whole store costs much less.
+void TForm::FaultInNewPixels()
+{
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return;
+    const auto& pixels = *static_cast<const QImage*>(device);
+    if (pixels.isNull() || (pixels.constBits() == faulted_in_ && pixels.sizeInBytes() == faulted_in_size_))
+        return;
+    faulted_in_ = pixels.constBits();
+    faulted_in_size_ = pixels.sizeInBytes();
+    FaultIn(faulted_in_, faulted_in_size_);
+}
+
 void TForm::paintEvent(QPaintEvent*)
 {
+    FaultInNewPixels();
     QPainter painter(this);
     painter.fillRect(rect(), ToQColor(Color()));
 }
