@@ -3,6 +3,7 @@
 
 #include "tests/fixture.h"
 #include "vcl/accessible.h"
+#include "vcl/notices.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -367,7 +368,7 @@ TEST_F(FormTest, BoardReadsAsATableOfItsCurrentCells)
         QAccessibleInterface* at = pending.back();
         pending.pop_back();
         for (TSpeedButton* holder : {form->SbBomb, form->SbJel, form->SbNo})
-            EXPECT_NE(at, RegisteredAccessible(*holder));
+            EXPECT_NE(at, RegisteredAccessible(static_cast<const TGraphicControl*>(holder)));
         if (at->role() == QAccessible::Button && at->object() == nullptr)
             ++buttons;
         for (int i = 0; i < at->childCount(); ++i)

@@ -2,6 +2,7 @@
 #include "vcl/accessible.h"
 
 #include "vcl/gauge.h"
+#include "vcl/notices.h"
 #include "vcl/panel.h"
 #include "vcl/speedbutton.h"
 #include "vcl/updown.h"
@@ -315,7 +316,7 @@ public:
             return QAccessibleWidget::indexOfChild(child);
         const TGrid& grid = Grid();
         for (std::size_t i = 0; i < grid.shown.size(); ++i)
-            if (RegisteredAccessible(*grid.shown[i]) == child)
+            if (RegisteredAccessible(grid.shown[i]) == child)
                 return QAccessibleWidget::childCount() + static_cast<int>(i);
         return -1;
     }
@@ -441,13 +442,13 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 
 QAccessibleInterface* AccessibleOf(TGraphicControl& control)
 {
-    if (QAccessibleInterface* made = RegisteredAccessible(control))
+    if (QAccessibleInterface* made = RegisteredAccessible(&control))
         return made;
     auto* button = dynamic_cast<TSpeedButton*>(&control);
     if (button == nullptr)
         return nullptr;
     auto* interface = new TSpeedButtonAccessible(*button);
-    RegisterAccessible(control, interface);
+    RegisterAccessible(&control, interface);
     return interface;
 }
 

@@ -4,7 +4,7 @@
 #include "vcl/accessible.h"
 #include "vcl/form.h"
 #include "vcl/graphics.h"
-#include "vcl/inputqueue.h"
+#include "vcl/input.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -32,35 +32,6 @@ namespace {
 TApplication application_object;
 
 std::function<void(unsigned)> beep_handler;
-
-// Drops the player's input to every window but one, as a modal box does. A
-// request to close another window still reaches it, and dismisses the box
-// first: the handler that opened the box then finishes before the program
-// ends.
-class ModalInput : public QObject {
-public:
-    explicit ModalInput(QDialog& box) : box_(box) { QCoreApplication::instance()->installEventFilter(this); }
-    ~ModalInput() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close && receiver != &box_ && receiver->isWidgetType() &&
-            static_cast<QWidget*>(receiver)->isWindow()) {
-            box_.done(QMessageBox::Ok);
-            return false;
-        }
-        if (!IsUserInput(event->type()))
-            return false;
-        if (receiver->isWidgetType())
-            return static_cast<QWidget*>(receiver)->window() != &box_;
-        if (receiver->isWindowType())
-            return receiver != box_.windowHandle();
-        return false;
-    }
-
-private:
-    QDialog& box_;
-};
 
 // While the platform starts, its messages wait here: when it cannot open a
 // display it ends with a fatal error, and then one line of our own says so

@@ -9,10 +9,12 @@
 //
 // Controls come in two kinds. A windowed control (TWinControl) is a Qt
 // widget underneath. A graphic control (TGraphicControl) has no window of its
-// own: its parent, always a windowed control, draws it in its own paint pass
-// and hands it the mouse. A board of hundreds of buttons is then one widget,
-// painted once and hit-tested by arithmetic.
+// own: its parent, always a windowed control, hosts it (host.h), drawing it
+// in its own paint pass and finding it by position, and hands it the mouse
+// by the rules of the input room (input.h).
 
+#include "vcl/host.h"
+#include "vcl/input.h"
 #include "vcl/types.h"
 
 #include <QEvent>
@@ -23,10 +25,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QAccessibleInterface;
-class QMouseEvent;
-class QPainter;
 
 namespace vcl {
 
@@ -189,25 +187,19 @@ private:
 };
 
 // A control without a window of its own. Its parent draws it, where it
-// shows, in the parent's own paint pass, and hands it the mouse: a left press
-// holds the mouse to it until the release; a right or middle release goes to
-// the graphic control it is let go over. A disabled or hidden parent gives it
-// no input.
-class TGraphicControl : public TControl {
+// shows, and hands it the mouse (input.h tells how). A disabled or hidden
+// parent gives it no input.
+class TGraphicControl : public TControl, public TWindowless, public TPointerTarget {
 public:
     explicit TGraphicControl(TComponent* owner);
     ~TGraphicControl() override;
 
     QWidget* Handle() override { return nullptr; }
     void SetParent(TWinControl* parent) override;
-    QRect BoundsRect() const override { return bounds_; }
+    QRect BoundsRect() const override { return rect_; }
     bool Showing() const override;
     // Asks the parent to draw the control's rectangle again.
     void Invalidate() override;
-
-    // Draws the control as it is now onto `painter`, in its own
-    // coordinates, within its own rectangle.
-    virtual void Draw(QPainter& painter) const = 0;
 
     // Whether the parent passes mouse input to it: it is visible and enabled,
     // and so is its parent, up to its window.
@@ -221,43 +213,25 @@ public:
     void RequestClick(TMouseButton button);
 
 protected:
-    friend class TWinControl;
-
-    // A click asked for by RequestClick has come to a control that takes
-    // input.
-    virtual void AssistiveClick(TMouseButton) {}
-
-    // Mouse input, in the control's own coordinates.
-    virtual void MouseDown(TMouseButton, TShiftState, int /*x*/, int /*y*/) {}
-    virtual void MouseMove(TShiftState, int /*x*/, int /*y*/) {}
-    virtual void MouseUp(TMouseButton, TShiftState, int /*x*/, int /*y*/) {}
-    // The pointer has come over the control, or left it.
-    virtual void MouseEnter() {}
-    virtual void MouseLeave() {}
-    // Input to the control has stopped (it or its parent was hidden or
-    // disabled): a press in progress ends without a click.
-    virtual void CancelMode() {}
     // The control has a new parent (or none).
     virtual void ParentChanged(TWinControl* /*old_parent*/) {}
+
+    bool IsVisible() const override { return Visible(); }
+    QRect PointerRect() const override { return rect_; }
+    bool TakesPointer() const override { return Visible() && Enabled(); }
 
     void ApplyBounds(const QRect& bounds) override;
     void ApplyVisible() override;
     void ApplyEnabled() override;
-
-private:
-    QRect bounds_;
-    std::uint64_t z_ = 0;  // the place in the parent's paint order
 };
 
-// A control with a window of its own. It may carry graphic controls, which
-// it paints after itself and to which it routes the mouse.
-class TWinControl : public TControl {
+// A control with a window of its own. It may host graphic controls, which
+// it paints after itself and to which it hands the mouse.
+class TWinControl : public TControl, public TPointerSurface {
 public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
 
-    virtual QWidget& Widget() = 0;
-    virtual const QWidget& Widget() const = 0;
     QWidget* Handle() override { return &Widget(); }
 
     void SetParent(TWinControl* parent) override;
@@ -276,16 +250,17 @@ public:
     void SetTabOrder(int order);
 
     // The graphic controls on it, in paint order (later ones over earlier).
-    const std::vector<TGraphicControl*>& GraphicControls() const { return graphics_; }
+    std::vector<TGraphicControl*> GraphicControls() const;
     // The visible graphic control that shows at `point` (in this control's
     // coordinates), the topmost where several do; null where none does. A
     // part beyond this control's edges does not show.
     TGraphicControl* ControlAt(QPoint point) const;
+    TPointerTarget* TargetAt(QPoint point) const override { return ControlAt(point); }
     // How many graphic controls the last paint pass drew.
     int LastPaintCount() const { return last_paint_count_; }
     // Changes whenever a graphic control on it comes or goes, is shown or
     // hidden, moves or is resized.
-    std::uint64_t LayoutVersion() const { return layout_version_; }
+    std::uint64_t LayoutVersion() const { return host_.Version(); }
 
 protected:
     // Offers a Qt event to the graphic controls before the widget sees it;
@@ -313,40 +288,15 @@ private:
     friend class TGraphicControl;
     static void ChainTabOrder(QWidget* window);
 
-    // The small index that finds graphic controls by position: for each
-    // square of the widget (32 pixels a side), the controls that meet it,
-    // in paint order. A change only marks it out of date; it is made afresh
-    // when next asked, so that a board of cells placed one setting at a
-    // time is indexed once.
-    struct GraphicIndex {
-        QSize size;                          // of the widget it was made for
-        int columns = 0;                     // of squares
-        std::vector<std::uint32_t> starts;   // each square's first entry, and the end
-        std::vector<TGraphicControl*> entries;
-    };
-    const GraphicIndex& Index() const;
     void AddGraphic(TGraphicControl& control);
     void RemoveGraphic(TGraphicControl& control);
-    void GraphicLayoutChanged();
-    void GraphicHidden(TGraphicControl& control);
-    void StopGraphicInput();
-    void SetHover(TGraphicControl* control);
+    // The control takes no more input: it is hidden or disabled, or goes.
+    void GraphicInputEnds(TGraphicControl& control);
+    void RunRequestedClick(const QEvent& event);
 
-    bool RouteMouse(QMouseEvent& event);
-    void RunRequestedClick(QEvent& event);
-    void PaintControls(QPainter& painter, const QRegion& region);
-
-    std::vector<TGraphicControl*> graphics_;
-    mutable GraphicIndex index_;
-    mutable bool index_stale_ = true;
-    std::uint64_t next_z_ = 1;
-    TGraphicControl* capture_ = nullptr;  // the left button went down on it
-    // Ends the capture when its release can no longer come.
-    std::unique_ptr<class PressWatch> press_watch_;
-    void ReleaseCapture();
-    TGraphicControl* hover_ = nullptr;    // the pointer is over it
+    TGraphicHost host_;
+    std::unique_ptr<TPointerRoute> route_;  // made with the first graphic control
     int last_paint_count_ = 0;
-    std::uint64_t layout_version_ = 0;
     int tab_order_ = -1;
     bool font_pending_ = false;  // the widget takes the font when first shown
     bool shown_ = false;         // it has been shown once
@@ -377,54 +327,7 @@ protected:
     }
 };
 
-// Watches, while a control holds a press of the left mouse button, for the
-// signs that its release will never come to it: a popup opens and takes the
-// pointer, the release goes to another widget, or the control or its window
-// is hidden, minimised or no longer shown on the screen. Then `lost` runs,
-// once, and the watch ends. The control stops the watch itself when its
-// release comes. A window that loses the activation keeps the pointer until
-// the button is let go (and a click may activate it only after its press),
-// so that is no sign.
-class PressWatch : public QObject {
-public:
-    PressWatch(QWidget& control, std::function<void()> lost);
-    ~PressWatch() override;
-    PressWatch(const PressWatch&) = delete;
-    PressWatch& operator=(const PressWatch&) = delete;
-
-    void Start();
-    void Stop();
-    bool Watching() const { return watching_; }
-
-    // Whether a release could still come to the control now: it and its
-    // window are shown, not minimised and on the screen, and no popup has
-    // the pointer.
-    bool CanBeReleased() const;
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override;
-
-private:
-    bool EndsThePress(QObject* receiver, QEvent* event) const;
-
-    QWidget& control_;
-    std::function<void()> lost_;
-    bool watching_ = false;
-};
-
 // The control that draws `widget`, if it is one of ours.
 TControl* ControlOf(QWidget* widget);
-
-// Tells assistive technology that what a control shows has changed: its
-// name, and with `state_too` whether it is latched or pushed in.
-void NotifyAccessibleChange(QObject& control, bool state_too);
-void NotifyAccessibleChange(const TGraphicControl& control, bool state_too);
-// Tells assistive technology that a control's value is now `value`.
-void NotifyAccessibleValue(QObject& control, int value);
-
-// The interface through which assistive technology sees a graphic control,
-// once one has been made for it; it goes with the control.
-QAccessibleInterface* RegisteredAccessible(const TGraphicControl& control);
-void RegisterAccessible(const TGraphicControl& control, QAccessibleInterface* interface);
 
 }  // namespace vcl

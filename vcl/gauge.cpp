@@ -2,6 +2,7 @@
 #include "vcl/gauge.h"
 
 #include "vcl/graphics.h"
+#include "vcl/notices.h"
 
 #include <QBackingStore>
 #include <QPainter>

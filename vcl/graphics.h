@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QRect>
 
+#include <compare>
 #include <memory>
 
 class QPainter;
@@ -30,6 +31,27 @@ void DrawFrame(QPainter& painter, const QRect& rect, TColor top_left, TColor bot
 // A bevel `width` pixels wide just inside `rect`, shadow and highlight as
 // `cut` asks; returns the rect inside it.
 QRect DrawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width);
+
+// Everything a button's face depends on: its size on a device of a scale,
+// whether it is flat, pushed in, hot or latched, and whether it is filled.
+struct TFaceLook {
+    int width = 0;
+    int height = 0;
+    qreal scale = 1;
+    bool flat = false;
+    bool pushed = false;  // held down or latched
+    bool hot = false;     // flat, with the pointer over it
+    bool latched = false; // filled with the checkerboard
+    bool filled = true;   // not flat: a flat button lets its parent show
+    auto operator<=>(const TFaceLook&) const = default;
+};
+
+// The face of a button of that look, drawn once and shared from then on.
+const QImage& ButtonFace(const TFaceLook& look);
+
+// Draws the `source` part of `picture` where `target` lies, each picture
+// pixel as an even block of whole device pixels, centred on the target.
+void DrawPicture(QPainter& painter, const QImage& picture, const QRect& source, const QRect& target);
 
 // A picture: size, palette and pixels. Assigning copies them; the copies
 // share one store, as nothing changes a picture once it is made.
