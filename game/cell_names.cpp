@@ -2,18 +2,17 @@
 #include "game/cell_names.h"
 
 #include "game/board.h"
-#include "game/form1.h"
 
 using namespace vcl;
 
 namespace {
 
-String Shows(const TForm1& form, const TSpeedButton& cell)
+String Shows(const TSpeedButton& cell, const TBitmap& mine, const TBitmap& wrong_mark)
 {
     if (!cell.Glyph().Empty()) {
-        if (cell.Glyph() == form.SbBomb->Glyph())
+        if (cell.Glyph() == mine)
             return "akna";
-        if (cell.Glyph() == form.SbNo->Glyph())
+        if (cell.Glyph() == wrong_mark)
             return "téves jelölés";
         return "megjelölt";
     }
@@ -26,20 +25,14 @@ String Shows(const TForm1& form, const TSpeedButton& cell)
 
 }  // namespace
 
-String CellName(const TSpeedButton& button)
+String CellName(const TSpeedButton& cell, const TBitmap& mine, const TBitmap& wrong_mark)
 {
-    const auto* form = dynamic_cast<const TForm1*>(button.Owner());
-    if (form == nullptr || button.Parent() != form->PnTt)
-        return {};
-    return IntToStr(CellRow(button) + 1) + ". sor, " + IntToStr(CellColumn(button) + 1) + ". oszlop: " +
-           Shows(*form, button);
+    return IntToStr(CellRow(cell) + 1) + ". sor, " + IntToStr(CellColumn(cell) + 1) + ". oszlop: " +
+           Shows(cell, mine, wrong_mark);
 }
 
-TSpeedButton::TActionText CellAction(const TSpeedButton& button, TMouseButton mouse)
+TPanel::TActionText CellAction(TMouseButton mouse)
 {
-    const auto* form = dynamic_cast<const TForm1*>(button.Owner());
-    if (form == nullptr || button.Parent() != form->PnTt)
-        return {};
     if (mouse == TMouseButton::mbLeft)
         return {"Felfedés", "A mező felfedése, mint a bal egérgombbal"};
     if (mouse == TMouseButton::mbRight)

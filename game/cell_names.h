@@ -6,20 +6,17 @@
 // actions, opening and marking. The board: its size. And what is said when
 // a game ends.
 
+#include "vcl/panel.h"
 #include "vcl/speedbutton.h"
 #include "vcl/types.h"
 
-namespace vcl {
-class TSpeedButton;
-}
-
-// The name of a cell of the main window's board; an empty text for any other
-// speed button, which keeps the name it has.
-vcl::String CellName(const vcl::TSpeedButton& button);
+// The name of a cell of the board, told apart from the mine and the wrong
+// marker by their pictures.
+vcl::String CellName(const vcl::TSpeedButton& cell, const vcl::TBitmap& mine, const vcl::TBitmap& wrong_mark);
 
 // The names of a cell's actions: the left button opens it, the right one
-// marks it. No name of our own for any other speed button.
-vcl::TSpeedButton::TActionText CellAction(const vcl::TSpeedButton& button, vcl::TMouseButton mouse);
+// marks it.
+vcl::TPanel::TActionText CellAction(vcl::TMouseButton mouse);
 
 // The board panel's name once a board is laid: "Aknamező, 10 sor × 15 oszlop".
 vcl::String BoardName(int rows, int cols);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/form1.h"
 
+#include "game/cell_names.h"
+
 using namespace vcl;
 
 TForm1* Form1 = nullptr;
@@ -133,8 +135,13 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
     EdFugg->SetAccessibleName("Sorok");
     UdFugg->SetAccessibleName("Sorok");
     Gauge1->SetAccessibleName("Hátralévő idő");
-    // The board reads as a table of its cells, by row and column.
+    // The board reads as a table of its cells, by row and column, each
+    // named by its place and what it shows.
     PnTt->SetAccessibleGrid(true);
+    PnTt->OnAccessibleName = [this](const TSpeedButton& cell) {
+        return CellName(cell, SbBomb->Glyph(), SbNo->Glyph());
+    };
+    PnTt->OnAccessibleAction = [](const TSpeedButton&, TMouseButton mouse) { return CellAction(mouse); };
 
     SetAutoSize(true);
     OnCreate = {this, &TForm1::FormCreate};

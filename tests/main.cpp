@@ -2,9 +2,7 @@
 // One application object for all tests, on Qt's offscreen platform unless
 // another is asked for.
 
-#include "game/cell_names.h"
 #include "vcl/application.h"
-#include "vcl/speedbutton.h"
 
 #include <QApplication>
 
@@ -32,7 +30,5 @@ int main(int argc, char** argv)
     default_handler = qInstallMessageHandler(QuietMessages);
     ::testing::InitGoogleTest(&argc, argv);
     vcl::Application->Initialize(argc, argv);
-    vcl::TSpeedButton::SetAccessibleNameHook(CellName);
-    vcl::TSpeedButton::SetAccessibleActionHook(CellAction);
     return RUN_ALL_TESTS();
 }

@@ -112,7 +112,7 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? button_.AccessibleText() : QString();
+        return t == QAccessible::Name ? Name() : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
 
@@ -157,7 +157,7 @@ public:
         for (const TMouseButton button : {kLeft, kRight}) {
             if (name != ActionName(button))
                 continue;
-            const String own = button_.AccessibleAction(button).description;
+            const String own = Action(button).description;
             if (!own.isEmpty())
                 return own;
             return button == kLeft ? QAccessibleActionInterface::localizedActionDescription(pressAction())
@@ -190,15 +190,33 @@ private:
 
     QString ActionName(TMouseButton button) const
     {
-        const String own = button_.AccessibleAction(button).name;
+        const String own = Action(button).name;
         if (!own.isEmpty())
             return own;
         return button == kLeft ? pressAction() : QStringLiteral("RightClick");
     }
 
+    const TPanel* Panel() const { return dynamic_cast<const TPanel*>(button_.Parent()); }
+    String Name() const
+    {
+        if (const TPanel* panel = Panel(); panel != nullptr && panel->OnAccessibleName) {
+            String name = panel->OnAccessibleName(button_);
+            if (!name.isEmpty())
+                return name;
+        }
+        const String own = button_.AccessibleName();
+        return own.isEmpty() ? button_.Caption() : own;
+    }
+    TPanel::TActionText Action(TMouseButton button) const
+    {
+        const TPanel* panel = Panel();
+        return panel != nullptr && panel->OnAccessibleAction ? panel->OnAccessibleAction(button_, button)
+                                                             : TPanel::TActionText{};
+    }
+
     bool InTable() const
     {
-        const auto* panel = dynamic_cast<const TPanel*>(button_.Parent());
+        const TPanel* panel = Panel();
         return panel != nullptr && panel->AccessibleGrid();
     }
     int Place() const

@@ -8,7 +8,11 @@
 
 #include "vcl/control.h"
 
+#include <functional>
+
 namespace vcl {
+
+class TSpeedButton;
 
 class TPanel : public TWidgetControl<QWidget> {
 public:
@@ -27,6 +31,17 @@ public:
     // each left among them.
     bool AccessibleGrid() const { return accessible_grid_; }
     void SetAccessibleGrid(bool grid) { accessible_grid_ = grid; }
+
+    // What assistive technology calls a speed button on the panel, and its
+    // two actions, a left and a right click. An empty text keeps the
+    // button's own name (its accessible name, else its caption), or the
+    // platform's name for the action.
+    struct TActionText {
+        String name;
+        String description;
+    };
+    std::function<String(const TSpeedButton&)> OnAccessibleName;
+    std::function<TActionText(const TSpeedButton&, TMouseButton)> OnAccessibleAction;
 
 protected:
     bool event(QEvent* event) override;

@@ -18,51 +18,11 @@ namespace {
 
 constexpr int kSpacing = 4;  // between picture and caption
 
-TSpeedButton::TNameHook& NameHook()
-{
-    static TSpeedButton::TNameHook hook;
-    return hook;
-}
-
-TSpeedButton::TActionHook& ActionHook()
-{
-    static TSpeedButton::TActionHook hook;
-    return hook;
-}
-
 }  // namespace
 
 TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner)
 {
     SetBounds(0, 0, 23, 22);
-}
-
-void TSpeedButton::SetAccessibleNameHook(TNameHook hook)
-{
-    NameHook() = std::move(hook);
-}
-
-String TSpeedButton::AccessibleText() const
-{
-    if (const TNameHook& hook = NameHook()) {
-        String name = hook(*this);
-        if (!name.isEmpty())
-            return name;
-    }
-    const String own = AccessibleName();
-    return own.isEmpty() ? caption_ : own;
-}
-
-void TSpeedButton::SetAccessibleActionHook(TActionHook hook)
-{
-    ActionHook() = std::move(hook);
-}
-
-TSpeedButton::TActionText TSpeedButton::AccessibleAction(TMouseButton button) const
-{
-    if (const TActionHook& hook = ActionHook())
-        return hook(*this, button);
-    return {};
 }
 
 TSpeedButton::~TSpeedButton()

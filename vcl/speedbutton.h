@@ -81,26 +81,10 @@ public:
 
     void Draw(QPainter& painter) const override;
 
-    // What assistive technology calls a speed button. A program may give its
-    // buttons names of its own through the hook; where it has none, or
-    // answers with an empty text, the name is the accessible name, else the
-    // caption.
-    using TNameHook = std::function<String(const TSpeedButton&)>;
-    static void SetAccessibleNameHook(TNameHook hook);
-    String AccessibleText() const;
-
     // Assistive technology may click a speed button with the left button or
     // the right one (RequestClick): the same handlers run, in the same order,
-    // as when the mouse is let go over its middle. A program may give these
-    // two actions names and descriptions of its own through the hook; an
-    // empty name keeps the platform's.
-    struct TActionText {
-        String name;
-        String description;
-    };
-    using TActionHook = std::function<TActionText(const TSpeedButton&, TMouseButton)>;
-    static void SetAccessibleActionHook(TActionHook hook);
-    TActionText AccessibleAction(TMouseButton button) const;
+    // as when the mouse is let go over its middle. Its name is its accessible
+    // name, else its caption; a panel may name the buttons on it (TPanel).
 
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
