@@ -68,6 +68,20 @@ TEST_F(FormTest, ErrorInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
     EXPECT_FALSE(boxes[2].text.isEmpty());
 }
 
+// Click, as a program calls it, goes through the same door as a click: on
+// the push button and on a speed button alike.
+TEST_F(FormTest, ClickCalledDirectlyIsGuarded)
+{
+    NewGame(10, 10);
+    form->BtUj->OnClick = [](TObject*) { throw std::runtime_error("Gomb"); };
+    Cell(0, 0)->OnClick = [](TObject*) { throw std::runtime_error("Cella"); };
+    form->BtUj->Click();
+    Cell(0, 0)->Click();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Gomb."));
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Cella."));
+}
+
 TEST_F(FormTest, MessageBoxCaptionIsTheApplicationTitleNotTheWindowCaption)
 {
     LayBoard({".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});

@@ -59,7 +59,7 @@ TEST_F(FormTest, EditMenusSpeakHungarianWhateverTheLocale)
 
 TEST_F(FormTest, ErrorWithoutAMessageReadsInHungarian)
 {
-    Application->Call([] { throw 42; });
+    CallHandler([] { throw 42; });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral(u"Ismeretlen hiba."));
     EXPECT_TRUE(boxes[0].icon_error);
@@ -86,7 +86,7 @@ TEST_F(FormTest, ErrorBoxShowsItsTextAsPlainText)
             box->done(QMessageBox::Ok);
         }
     });
-    Application->Call([] { throw std::runtime_error("<b>Hiba</b> a <i>cellában</i>"); });
+    CallHandler([] { throw std::runtime_error("<b>Hiba</b> a <i>cellában</i>"); });
     EXPECT_EQ(text, QStringLiteral(u"<b>Hiba</b> a <i>cellában</i>."));
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(buttons, QStringList{QStringLiteral(u"OK")});

@@ -3,7 +3,7 @@
 """The house's floors, read from the #include lines of the sources.
 
 - vcl/ is the platform: it includes nothing from game/ or app/, and its ground
-  floor (types, guard, clock, random, graphics, notices, input, host) nothing
+  floor (types, texts, guard, clock, random, graphics, notices, input, host) nothing
   from the floors above it;
 - game/ includes only vcl/ and itself; app/ is the entry point, and nothing
   includes it;
@@ -20,7 +20,7 @@ import re
 import sys
 from pathlib import Path
 
-GROUND = {"types", "guard", "clock", "random", "graphics", "notices", "input", "host"}
+GROUND = {"types", "texts", "guard", "clock", "random", "graphics", "notices", "input", "host"}
 QT_ALLOWED = {"vcl", "tests", "bench", "tools", "packaging"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 

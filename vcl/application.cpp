@@ -5,6 +5,7 @@
 #include "vcl/form.h"
 #include "vcl/graphics.h"
 #include "vcl/input.h"
+#include "vcl/texts.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -58,10 +59,8 @@ void StartingMessage(QtMsgType type, const QMessageLogContext&, const QString& m
     }
     const QString name = DisplayName();
     const QString line = name.isEmpty()
-        ? QStringLiteral(u"%1: nincs képernyő, amelyen az ablak megjelenhetne (a DISPLAY nincs beállítva).")
-              .arg(QString::fromLocal8Bit(starting_title))
-        : QStringLiteral(u"%1: a(z) „%2” képernyő nem nyitható meg.")
-              .arg(QString::fromLocal8Bit(starting_title), name);
+        ? LayerText(TLayerText::NoDisplay).arg(QString::fromLocal8Bit(starting_title))
+        : LayerText(TLayerText::DisplayNotOpened).arg(QString::fromLocal8Bit(starting_title), name);
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
     // The platform is half built: nothing of it may run any more.

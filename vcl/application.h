@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The application object: its title, the message loop, the program's plain
-// message boxes and the guard that keeps an error inside a handler from
-// ending the program.
+// The application object: its title, the message loop, holding the player's
+// input back, and the program's message boxes, the error box among them,
+// which the handler guard (guard.h) shows an escaped error in.
 
 #include "vcl/guard.h"
 #include "vcl/types.h"
@@ -75,14 +75,6 @@ public:
     void HoldInput();
     void ReleaseInput();
     bool InputHeld() const { return input_holds_ > 0; }
-
-    // Runs an event handler. An exception that escapes it is shown in the
-    // error box and the program goes on with the next event.
-    template <typename F>
-    void Call(F&& handler) noexcept
-    {
-        CallHandler(std::forward<F>(handler));
-    }
 
     // The error box: error icon, one OK button, the title as caption, and the
     // text with a full stop added when its last character sorts after '.'.

@@ -30,6 +30,9 @@ public:
     // two ends are equal.
     int PercentDone() const;
 
+    // Only the pie is drawn: a gauge of any other kind shows only its
+    // colour. ShowText and BorderStyle are kept and have no effect: no text
+    // and no border is drawn.
     TGaugeKind Kind() const { return kind_; }
     void SetKind(TGaugeKind kind) { kind_ = kind; Redraw(); }
     bool ShowText() const { return show_text_; }

@@ -6,6 +6,7 @@
 // dispatch: its text goes to the error box, and the program goes on with the
 // next event.
 
+#include "vcl/texts.h"
 #include "vcl/types.h"
 
 #include <exception>
@@ -28,7 +29,7 @@ void CallHandler(F&& handler) noexcept
     } catch (const std::exception& e) {
         ShowError(String::fromUtf8(e.what()));
     } catch (...) {
-        ShowError(String::fromUtf8("Ismeretlen hiba"));
+        ShowError(LayerText(TLayerText::UnknownError));
     }
 }
 

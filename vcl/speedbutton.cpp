@@ -153,7 +153,7 @@ void TSpeedButton::SetNumGlyphs(int count)
 void TSpeedButton::Click()
 {
     if (OnClick)
-        OnClick(this);
+        CallHandler([this] { OnClick(this); });
 }
 
 TSpeedButton::Placement TSpeedButton::ContentPlacement() const

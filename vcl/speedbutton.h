@@ -41,12 +41,11 @@ public:
     bool AllowAllUp() const { return allow_all_up_; }
     void SetAllowAllUp(bool allow_all_up) { allow_all_up_ = allow_all_up; }
 
+    // A flat button draws an edge only while it is pushed in or the pointer
+    // is over it, and elsewhere lets its parent show through; a button that
+    // is not flat fills its face.
     bool Flat() const { return flat_; }
     void SetFlat(bool flat);
-
-    // A flat button is transparent: where it draws no edge, its parent
-    // shows through.
-    bool Transparent() const { return true; }
 
     String Caption() const { return caption_; }
     void SetCaption(const String& caption);
@@ -60,7 +59,8 @@ public:
     int NumGlyphs() const { return num_glyphs_; }
     void SetNumGlyphs(int count);
 
-    // Runs OnClick.
+    // Runs OnClick, as a click would: an error that escapes it goes to the
+    // error box.
     void Click();
 
     TNotifyEvent OnClick;

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vcl/texts.h"
+
+#include <string_view>
+
+namespace vcl {
+
+namespace {
+
+struct Translation {
+    const char16_t* english;
+    const char16_t* hungarian;
+};
+
+constexpr Translation kTexts[] = {
+    {u"Unknown error", u"Ismeretlen hiba"},
+    {u"%1: there is no display to show the window on (DISPLAY is not set).",
+     u"%1: nincs képernyő, amelyen az ablak megjelenhetne (a DISPLAY nincs beállítva)."},
+    {u"%1: cannot open the display “%2”.", u"%1: a(z) „%2” képernyő nem nyitható meg."},
+};
+
+constexpr bool kHungarian = std::string_view(VCL_LANGUAGE) == "hu";
+
+}  // namespace
+
+String LayerText(TLayerText text)
+{
+    const Translation& t = kTexts[static_cast<int>(text)];
+    return String::fromUtf16(kHungarian ? t.hungarian : t.english);
+}
+
+}  // namespace vcl

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The layer's own texts, in the program's language: the build's
+// VCL_LANGUAGE, the same setting that picks Qt's texts. A language without
+// a translation here gets the English ones.
+
+#include "vcl/types.h"
+
+namespace vcl {
+
+enum class TLayerText {
+    UnknownError,      // an error without a message escaped a handler
+    NoDisplay,         // %1: the program; no display is named
+    DisplayNotOpened,  // %1: the program, %2: the display
+};
+
+String LayerText(TLayerText text);
+
+}  // namespace vcl
