@@ -236,54 +236,43 @@ private:
     TSpeedButton& button_;
 };
 
-class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// How a gauge and an up-down read: a value between two ends, stepped by a
+// step. A gauge's value is read only, and spoken as its percentage.
+int ValueOf(const TGauge& gauge) { return gauge.Progress(); }
+int ValueOf(TUpDown& updown) { return updown.Position(); }
+void SetValue(TGauge&, int) {}
+void SetValue(TUpDown& updown, int value) { updown.SetPosition(value); }
+int MinOf(const TGauge& gauge) { return gauge.MinValue(); }
+int MinOf(const TUpDown& updown) { return updown.Min(); }
+int MaxOf(const TGauge& gauge) { return gauge.MaxValue(); }
+int MaxOf(const TUpDown& updown) { return updown.Max(); }
+int StepOf(const TGauge&) { return 1; }
+int StepOf(const TUpDown& updown) { return updown.Increment(); }
+QString ValueText(const TGauge& gauge) { return QString::number(gauge.PercentDone()) + u'%'; }
+QString ValueText(TUpDown& updown) { return QString::number(updown.Position()); }
+
+template <typename Control>
+class TValueAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit TGaugeAccessible(TGauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+    TValueAccessible(Control* control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override
     {
         return t == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
                                                 : QAccessibleWidget::interface_cast(t);
     }
-    QVariant currentValue() const override { return Gauge().Progress(); }
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return Gauge().MaxValue(); }
-    QVariant minimumValue() const override { return Gauge().MinValue(); }
-    QVariant minimumStepSize() const override { return 1; }
+    QVariant currentValue() const override { return ValueOf(Of()); }
+    void setCurrentValue(const QVariant& value) override { SetValue(Of(), value.toInt()); }
+    QVariant maximumValue() const override { return MaxOf(Of()); }
+    QVariant minimumValue() const override { return MinOf(Of()); }
+    QVariant minimumStepSize() const override { return StepOf(Of()); }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value)
-            return QString::number(Gauge().PercentDone()) + u'%';
-        return QAccessibleWidget::text(t);
+        return t == QAccessible::Value ? ValueText(Of()) : QAccessibleWidget::text(t);
     }
 
 private:
-    TGauge& Gauge() const { return *static_cast<TGauge*>(widget()); }
-};
-
-class TUpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit TUpDownAccessible(TUpDown* updown) : QAccessibleWidget(updown, QAccessible::SpinBox) {}
-
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        return t == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
-                                                : QAccessibleWidget::interface_cast(t);
-    }
-    QVariant currentValue() const override { return UpDown().Position(); }
-    void setCurrentValue(const QVariant& value) override { UpDown().SetPosition(value.toInt()); }
-    QVariant maximumValue() const override { return UpDown().Max(); }
-    QVariant minimumValue() const override { return UpDown().Min(); }
-    QVariant minimumStepSize() const override { return UpDown().Increment(); }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return QString::number(UpDown().Position());
-        return QAccessibleWidget::text(t);
-    }
-
-private:
-    TUpDown& UpDown() const { return *static_cast<TUpDown*>(widget()); }
+    Control& Of() const { return *static_cast<Control*>(widget()); }
 };
 
 // A panel is a pane, named after its caption where it has no name of its own,
@@ -446,9 +435,9 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     if (widget == nullptr)
         return nullptr;
     if (auto* gauge = dynamic_cast<TGauge*>(widget))
-        return new TGaugeAccessible(gauge);
+        return new TValueAccessible<TGauge>(gauge, QAccessible::ProgressBar);
     if (auto* updown = dynamic_cast<TUpDown*>(widget))
-        return new TUpDownAccessible(updown);
+        return new TValueAccessible<TUpDown>(updown, QAccessible::SpinBox);
     if (auto* panel = dynamic_cast<TPanel*>(widget))
         return new TPanelAccessible(panel);
     if (auto* announcement = dynamic_cast<TAnnouncement*>(widget))
