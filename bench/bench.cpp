@@ -51,6 +51,24 @@ void BM_NewGameFirstBuild(benchmark::State& state)
 }
 BENCHMARK(BM_NewGameFirstBuild)->Unit(benchmark::kMillisecond);
 
+// The first New game on the largest board as the player sees it: the cells
+// are made, the window grows to the board and all of it is painted (a new,
+// larger store of pixels, the index of the cells made when first asked).
+void BM_NewGameFirstShown(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = ShownForm();
+        state.ResumeTiming();
+        form->BtUjClick(form->BtUj);
+        QCoreApplication::processEvents();  // the grown window is painted
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NewGameFirstShown)->Unit(benchmark::kMillisecond);
+
 void BM_NewGameRebuild(benchmark::State& state)
 {
     auto form = ShownForm();
