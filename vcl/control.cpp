@@ -262,7 +262,6 @@ void TWinControl::InitWidget()
 {
     QWidget& widget = Widget();
     widget.setAttribute(Qt::WA_DeleteOnClose, false);
-    font_pending_ = true;
 }
 
 void TWinControl::SetParent(TWinControl* parent)
@@ -310,18 +309,10 @@ void TWinControl::ApplyCursor()
         Widget().unsetCursor();
 }
 
-// A font is loaded when text is first laid out in it. The widget takes the
-// control's font when it is first shown, and at once from then on, so that
-// the fonts a control passes through while the window is built (its
-// parent's, then its own) are never loaded.
 void TWinControl::FontChanged()
 {
-    if (DrawsWithWidgetFont()) {
-        if (shown_)
-            Widget().setFont(Font().ToQFont());
-        else
-            font_pending_ = true;
-    }
+    if (DrawsWithWidgetFont())
+        Widget().setFont(Font().ToQFont());
     Widget().update();
 }
 
@@ -404,14 +395,6 @@ bool TWinControl::GraphicEvent(QEvent* event)
         return true;
     }
     switch (event->type()) {
-    case QEvent::Show:
-        shown_ = true;
-        if (font_pending_) {
-            font_pending_ = false;
-            if (DrawsWithWidgetFont())
-                Widget().setFont(Font().ToQFont());
-        }
-        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:

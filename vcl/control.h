@@ -298,8 +298,6 @@ private:
     std::unique_ptr<TPointerRoute> route_;  // made with the first graphic control
     int last_paint_count_ = 0;
     int tab_order_ = -1;
-    bool font_pending_ = false;  // the widget takes the font when first shown
-    bool shown_ = false;         // it has been shown once
 };
 
 // A windowed control drawn by the Qt widget W.

@@ -9,7 +9,7 @@
 // desktop's, loaded for nothing ever drawn in it (a system face found through
 // fontconfig's aliases and fallbacks, the dearest font of all to load), so an
 // edit is made while the application's font is the layer's own face, and
-// keeps that face until its control's font reaches it when it is first shown.
+// keeps that face until its control's font reaches it.
 // The application's font is put back at once: Qt's boxes and menus keep it.
 
 #include "vcl/control.h"
