@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +23,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     default_handler(type, context, message);
 }
 
+const char* const kQtOptions[] = {"-reverse", "-qwindowtitle", "Vigyázat", "-qwindowgeometry", "400x300+10+10"};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -29,6 +33,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     default_handler = qInstallMessageHandler(QuietMessages);
     ::testing::InitGoogleTest(&argc, argv);
-    vcl::Application->Initialize(argc, argv);
+    // Qt's own options after the test's: the program reads no command line,
+    // so none of them may reach the windows that the tests make.
+    std::vector<char*> arguments(argv, argv + argc);
+    for (const char* option : kQtOptions)
+        arguments.push_back(const_cast<char*>(option));
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    vcl::Application->Initialize(count, arguments.data());
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 using namespace vcl;
 
@@ -35,6 +36,21 @@ TEST_F(FormTest, StartsAsLaidOut)
     EXPECT_FALSE(form->SbBomb->Showing());
     EXPECT_FALSE(form->SbJel->Showing());
     EXPECT_FALSE(form->SbNo->Showing());
+}
+
+// The tests' own main hands Qt's options (-reverse, -qwindowtitle,
+// -qwindowgeometry) to the application after the tests' arguments: the
+// program reads no command line, so none of them reaches a window.
+TEST_F(FormTest, QtCommandLineOptionsDoNotReachTheWindow)
+{
+    Show();
+    EXPECT_EQ(QCoreApplication::arguments().size(), 1);
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(form->CbLapos->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(form->windowTitle(), "Durgonda");
+    EXPECT_EQ(form->windowHandle()->title(), "Durgonda");
+    EXPECT_EQ(form->size(), QSize(313, 265));
+    EXPECT_EQ(QPoint(form->Left(), form->Top()), QPoint(185, 104));
 }
 
 TEST_F(FormTest, FrameHasNoMaximiseBoxAndKeepsItsSize)

@@ -5,7 +5,7 @@
 #include "vcl/form.h"
 #include "vcl/graphics.h"
 #include "vcl/input.h"
-#include "vcl/texts.h"
+#include "vcl/start.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -34,39 +34,6 @@ TApplication application_object;
 
 std::function<void(unsigned)> beep_handler;
 
-// While the platform starts, its messages wait here: when it cannot open a
-// display it ends with a fatal error, and then one line of our own says so
-// instead of its several and an abort. The title names the program.
-QtMessageHandler platform_handler = nullptr;
-std::vector<std::pair<QtMsgType, QString>>* starting_messages = nullptr;
-QByteArray starting_title;
-
-QString DisplayName()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const QByteArray x_display = qgetenv("DISPLAY");
-    const QByteArray wayland_display = qgetenv("WAYLAND_DISPLAY");
-    if (platform.startsWith("wayland") || (x_display.isEmpty() && !wayland_display.isEmpty()))
-        return QString::fromLocal8Bit(wayland_display);
-    return QString::fromLocal8Bit(x_display);
-}
-
-void StartingMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtFatalMsg) {
-        starting_messages->emplace_back(type, message);
-        return;
-    }
-    const QString name = DisplayName();
-    const QString line = name.isEmpty()
-        ? LayerText(TLayerText::NoDisplay).arg(QString::fromLocal8Bit(starting_title))
-        : LayerText(TLayerText::DisplayNotOpened).arg(QString::fromLocal8Bit(starting_title), name);
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
-    // The platform is half built: nothing of it may run any more.
-    std::_Exit(1);
-}
-
 }  // namespace
 
 TApplication* Application = &application_object;
@@ -79,22 +46,7 @@ TApplication::TApplication()
 void TApplication::Initialize(int& argc, char** argv)
 {
     if (QCoreApplication::instance() == nullptr) {
-        std::vector<std::pair<QtMsgType, QString>> messages;
-        starting_messages = &messages;
-        starting_title = TitleFromPath(argc > 0 ? QFile::decodeName(argv[0]) : QString()).toLocal8Bit();
-        platform_handler = qInstallMessageHandler(StartingMessage);
-        auto* app = new QApplication(argc, argv);
-        // Started: what the platform had to say goes where it always goes.
-        qInstallMessageHandler(platform_handler);
-        starting_messages = nullptr;
-        for (const auto& [type, message] : messages) {
-            switch (type) {
-            case QtDebugMsg: qDebug("%s", qUtf8Printable(message)); break;
-            case QtInfoMsg: qInfo("%s", qUtf8Printable(message)); break;
-            case QtWarningMsg: qWarning("%s", qUtf8Printable(message)); break;
-            default: qCritical("%s", qUtf8Printable(message)); break;
-            }
-        }
+        QApplication* app = StartPlatform(argc > 0 ? argv[0] : nullptr);
         app->setQuitOnLastWindowClosed(true);
         owns_platform_ = true;
     }

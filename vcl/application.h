@@ -37,8 +37,9 @@ class TApplication {
 public:
     TApplication();
 
-    // Sets up the platform. The title is derived from the program's file
-    // name here, before any window exists.
+    // Sets up the platform (start.h), from the program's name alone: the
+    // rest of the command line is not read. The title is derived from the
+    // program's file name here, before any window exists.
     void Initialize(int& argc, char** argv);
 
     // The title taken from a program file's path: the file name, cut at its

@@ -14,9 +14,13 @@ struct Translation {
 
 constexpr Translation kTexts[] = {
     {u"Unknown error", u"Ismeretlen hiba"},
-    {u"%1: there is no display to show the window on (DISPLAY is not set).",
-     u"%1: nincs képernyő, amelyen az ablak megjelenhetne (a DISPLAY nincs beállítva)."},
+    {u"%1: there is no display to show the window on (%2 is not set).",
+     u"%1: nincs képernyő, amelyen az ablak megjelenhetne (a %2 nincs beállítva)."},
     {u"%1: cannot open the display “%2”.", u"%1: a(z) „%2” képernyő nem nyitható meg."},
+    {u"%1: there is no windowing platform named “%2” (QT_QPA_PLATFORM).",
+     u"%1: nincs „%2” nevű grafikus felület (QT_QPA_PLATFORM)."},
+    {u"%1: the scale QT_SCALE_FACTOR=%2 cannot be used (it may be from %3 to %4), so it is left out.",
+     u"%1: a QT_SCALE_FACTOR=%2 méretarány nem használható (%3 és %4 között lehet), ezért elmarad."},
 };
 
 constexpr bool kHungarian = std::string_view(VCL_LANGUAGE) == "hu";

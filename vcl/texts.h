@@ -11,8 +11,10 @@ namespace vcl {
 
 enum class TLayerText {
     UnknownError,      // an error without a message escaped a handler
-    NoDisplay,         // %1: the program; no display is named
+    NoDisplay,         // %1: the program, %2: the variable that names no display
     DisplayNotOpened,  // %1: the program, %2: the display
+    NoSuchPlatform,    // %1: the program, %2: the platform asked for
+    ScaleLeftOut,      // %1: the program, %2: the scale, %3 and %4: the ends
 };
 
 String LayerText(TLayerText text);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The game started where there is no display to open: no DISPLAY at all, and
-# a DISPLAY that names an X server that does not exist.
+# The game started where there is no display to open: no DISPLAY at all, a
+# DISPLAY that names an X server that does not exist, a platform that does
+# not exist, and Wayland asked for with no Wayland display.
 #
 #   no_display_test.sh GAME
 #
@@ -45,7 +46,7 @@ check() {
         echo "FAIL: $name: output on stdout" >&2
         failed=1
     fi
-    if [[ -n ${want:-} ]] && ! grep -qF -- "$want" "$tmp/err"; then
+    if [[ -n ${want:-} ]] && ! grep -qiF -- "$want" "$tmp/err"; then
         echo "FAIL: $name: the line does not name $want" >&2
         failed=1
     fi
@@ -54,4 +55,8 @@ check() {
 want="képernyő" check "no DISPLAY"
 want="$free" check "DISPLAY=$free" DISPLAY="$free"
 want="$free" check "DISPLAY=$free, X11 asked for" DISPLAY="$free" QT_QPA_PLATFORM=xcb
+want="bogus" check "a platform that does not exist" DISPLAY="$free" QT_QPA_PLATFORM=bogus
+# Without Qt's Wayland platform the line says so; with it, it names the
+# variable that names no display.
+want="wayland" check "Wayland, no Wayland display" DISPLAY="$free" QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$tmp"
 exit "$failed"
