@@ -33,6 +33,19 @@
 //     popup takes the pointer, or the window is hidden, minimised or
 //     unmapped (PressWatch). A hidden or disabled surface or control ends it
 //     too, and the hover with it.
+//
+// Qt's own mechanisms are used where they behave so: its implicit grab
+// brings a pressed widget its release, and event filters see every event.
+// The parts made by hand, each where Qt differs:
+// - the route: windowless controls have no widget for Qt to grab or hover;
+// - the release router: Qt's grab holds every button, the platform's only
+//   the left (SpeedButtonTest.ReleaseRouterHandsARightOrMiddleReleaseTo...);
+// - PressWatch: Qt sends no release once a popup or an unmapped window took
+//   it (LostReleaseTest, SpeedButtonTest.PressEndsWhen...);
+// - InputQueue: ExcludeUserInputEvents holds back only the window system's
+//   input, not posted events (FormTest.InputDuringTheSweepWaitsUntil...);
+// - ModalInput: Qt's window modality swallows a close request to the owner,
+//   which must still end the program (FormTest.ClosingTheWindowDismisses...).
 
 #include "vcl/types.h"
 
