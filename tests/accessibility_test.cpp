@@ -300,9 +300,10 @@ TEST_F(FormTest, ActionIsDroppedWhileAModalBoxIsOpen)
             box->done(QMessageBox::Ok);
             return;
         }
-        QTimer::singleShot(0, inside);
+        QTimer::singleShot(0, form.get(), inside);
     };
-    QTimer::singleShot(0, inside);
+    // Tied to the window, so that it ends with this test if no box opens.
+    QTimer::singleShot(0, form.get(), inside);
     Act(Cell(2, 2), kOpen);
     EXPECT_TRUE(box_seen);
     EXPECT_FALSE(marked_inside);

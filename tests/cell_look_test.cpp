@@ -6,9 +6,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -224,6 +226,84 @@ TEST_F(FormTest, NumberIsCentredInItsColour)
                 EXPECT_TRUE(placement.caption.contains(x, y)) << x << ", " << y;
             }
     EXPECT_GT(inked, 0);
+}
+
+// The face of a cell as the pointer and the left button meet it: its frame
+// (what its top-left and bottom-right corner pixels show, none on a flat cell
+// that is up and away from the pointer) and what lies just inside the frame.
+// A raised cell has no hover edge and keeps its checkerboard under the
+// pointer; a flat one under the pointer shows the raised edge, and a latched
+// flat one shows its sunken edge without the checkerboard there.
+TEST_F(FormTest, FaceFollowsThePointerTheHeldButtonAndTheLatch)
+{
+    enum class Inside { Face, Checkerboard, SeeThrough };
+    struct Look {
+        const char* state;
+        bool flat;
+        std::optional<TColor> top_left, bottom_right;
+        Inside inside;
+    };
+    const Look looks[] = {
+        {"up", false, clBtnHighlight, cl3DDkShadow, Inside::Face},
+        {"up, pointer over", false, clBtnHighlight, cl3DDkShadow, Inside::Face},
+        {"held", false, cl3DDkShadow, clBtnHighlight, Inside::Face},
+        {"latched, pointer over", false, cl3DDkShadow, clBtnHighlight, Inside::Checkerboard},
+        {"latched", false, cl3DDkShadow, clBtnHighlight, Inside::Checkerboard},
+        {"up", true, std::nullopt, std::nullopt, Inside::SeeThrough},
+        {"up, pointer over", true, clBtnHighlight, clBtnShadow, Inside::SeeThrough},
+        {"held", true, clBtnShadow, clBtnHighlight, Inside::SeeThrough},
+        {"latched, pointer over", true, clBtnShadow, clBtnHighlight, Inside::SeeThrough},
+        {"latched", true, clBtnShadow, clBtnHighlight, Inside::Checkerboard},
+    };
+    const QRgb magenta = QColor(Qt::magenta).rgb();
+    const auto expect = [&](const Look& look, TSpeedButton& cell) {
+        SCOPED_TRACE(testing::Message() << (look.flat ? "flat" : "raised") << " cell, " << look.state);
+        const QImage image = Render(cell);
+        const QPoint far(image.width() - 1, image.height() - 1);
+        EXPECT_EQ(image.pixel(0, 0), look.top_left ? ToQColor(*look.top_left).rgb() : magenta);
+        EXPECT_EQ(image.pixel(far), look.bottom_right ? ToQColor(*look.bottom_right).rgb() : magenta);
+        const int frame = look.flat ? 1 : 2;
+        for (const QPoint p : {QPoint(frame, frame), QPoint(frame + 1, frame), QPoint(frame, frame + 1)}) {
+            const QRgb got = image.pixel(p);
+            switch (look.inside) {
+            case Inside::Face: EXPECT_TRUE(IsFace(p, got)) << p.x() << ", " << p.y(); break;
+            case Inside::Checkerboard: EXPECT_TRUE(IsCheckerboard(p, got)) << p.x() << ", " << p.y(); break;
+            case Inside::SeeThrough: EXPECT_EQ(got, magenta) << p.x() << ", " << p.y(); break;
+            }
+        }
+    };
+
+    for (const bool flat : {false, true}) {
+        form->CbLapos->SetChecked(flat);
+        LayBoard(kBoard);
+        Show();
+        QWindow* window = form->windowHandle();
+        const QPoint away(40, 100);  // on the settings panel
+        const QPoint on = form->PnTt->pos() + OnBoard(0, 1);  // a 1, beside the mine
+        TSpeedButton& cell = *Cell(0, 1);
+        ASSERT_EQ(cell.Flat(), flat);
+        const Look* look = flat ? looks + 5 : looks;
+
+        QTest::mouseMove(window, away);
+        expect(*look++, cell);
+        QTest::mouseMove(window, on);
+        ASSERT_TRUE(cell.Hot());
+        expect(*look++, cell);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, on);
+        ASSERT_TRUE(cell.Held());
+        expect(*look++, cell);
+        // Let go away from it: no click.
+        QTest::mouseMove(window, away);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, away);
+        ASSERT_FALSE(cell.Down());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, on);
+        ASSERT_TRUE(cell.Down());
+        ASSERT_TRUE(cell.Hot());
+        expect(*look++, cell);
+        QTest::mouseMove(window, away);
+        ASSERT_FALSE(cell.Hot());
+        expect(*look++, cell);
+    }
 }
 
 TEST_F(FormTest, PicturesStayCrispWhenTheScreenDoublesEveryPixel)

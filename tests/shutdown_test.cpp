@@ -35,7 +35,7 @@ TEST_F(FormTest, WinMessageIsAPlainBoxWithTheTitleThatKeepsTheWindowFromInput)
     QString text, caption;
     bool icon_free = false;
     int clicks_taken = 0;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, form.get(), [&] {
         QMessageBox* box = OpenBox();
         ASSERT_NE(box, nullptr);
         text = box->text();
@@ -57,6 +57,33 @@ TEST_F(FormTest, WinMessageIsAPlainBoxWithTheTitleThatKeepsTheWindowFromInput)
     EXPECT_EQ(form->BoardCols, 5);
 }
 
+// The window system's mouse input to the main window, while the box is open,
+// is dropped at the window: a press there does not even move the focus, as
+// Qt moves it before any widget hears of the press.
+TEST_F(FormTest, PressOnTheMainWindowWhileTheBoxIsOpenLeavesTheFocusWhereItWas)
+{
+    LayBoard(kOneMine);
+    Show();
+    form->BtUj->setFocus();
+    Application->SetMessageBoxHandler({});  // the real box
+    QWidget* focus_inside = nullptr;
+    bool box_was_open = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        QMessageBox* box = OpenBox();
+        ASSERT_NE(box, nullptr);
+        box_was_open = true;
+        QWindow* window = form->windowHandle();
+        const auto middle = [&](QWidget* widget) { return widget->mapTo(form.get(), widget->rect().center()); };
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle(form->EdFugg));
+        focus_inside = form->focusWidget();
+        box->done(QMessageBox::Ok);
+    });
+    Click(9, 4);
+    EXPECT_TRUE(box_was_open);
+    EXPECT_EQ(focus_inside, form->BtUj);
+    EXPECT_EQ(form->focusWidget(), form->BtUj);
+}
+
 TEST_F(FormTest, ClosingTheWindowDismissesTheWinMessageAndTheHandlerFinishes)
 {
     // (0, 1) is the last safe cell; its number shows only after the box.
@@ -67,7 +94,7 @@ TEST_F(FormTest, ClosingTheWindowDismissesTheWinMessageAndTheHandlerFinishes)
     Application->SetMessageBoxHandler({});
     bool box_was_open = false;
     bool window_blocked = true;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, form.get(), [&] {
         box_was_open = OpenBox() != nullptr;
         // A window blocked by a modal window never hears of a close request
         // from the window system.
@@ -86,7 +113,9 @@ TEST_F(FormTest, ClosingTheWindowDuringTheSweepLetsTheSweepFinish)
 {
     LayBoard(kOneMine);
     Show();
-    QTimer::singleShot(0, [&] { form->close(); });
+    // Tied to the window: should the click start no sweep, the close goes
+    // with the window instead of falling into a later test.
+    QTimer::singleShot(0, form.get(), [&] { form->close(); });
     Click(0, 0);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->PnTt->Enabled());

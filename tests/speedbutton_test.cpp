@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,77 @@ TEST_F(SpeedButtonTest, RightAndMiddleButtonsOnlyRunMouseUpWhereReleased)
     panel->SetEnabled(false);
     QTest::mouseRelease(beside, Qt::MiddleButton, Qt::NoModifier, On(1) - QPoint(100, 0));
     EXPECT_TRUE(events.empty());
+}
+
+// Qt gives a right or middle release to the widget its press went down on;
+// the release router hands it on to the button it is let go over.
+TEST_F(SpeedButtonTest, ReleaseRouterHandsARightOrMiddleReleaseToTheButtonItIsLetGoOver)
+{
+    auto* beside = new TPanel(form.get());
+    beside->SetParent(form.get());
+    beside->SetBounds(100, 0, 40, 50);
+    const struct {
+        Qt::MouseButton button;
+        Events events;
+    } cases[] = {{Qt::RightButton, {"up-right 1 up"}}, {Qt::MiddleButton, {"up-middle 1 up"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.events.front());
+        events.clear();
+        last_xy = QPoint();
+        QTest::mousePress(beside, c.button, Qt::NoModifier, QPoint(20, 20));
+        QTest::mouseRelease(beside, c.button, Qt::NoModifier, On(1) - QPoint(100, 0));
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(last_xy, kInside);
+        EXPECT_FALSE(buttons[1]->Down());
+    }
+}
+
+// While the left button holds one button, a second left press (its release
+// lost on the way) goes to no other button: the held one keeps the mouse
+// until it is let go.
+TEST_F(SpeedButtonTest, SecondLeftPressWhileOneIsHeldIsTakenByNoOtherButton)
+{
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, On(0));
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, On(1));
+    EXPECT_FALSE(buttons[1]->Held());
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, On(1));
+    EXPECT_EQ(events, Events{"up-left 0 up"});  // button 0's, let go away from it
+    EXPECT_FALSE(buttons[0]->Held());
+    EXPECT_FALSE(buttons[0]->Down());
+    EXPECT_FALSE(buttons[1]->Down());
+}
+
+// The hover of a flat button ends when it or its panel is hidden or
+// disabled, and does not come back when they are shown or enabled again
+// until the pointer moves over it.
+TEST_F(SpeedButtonTest, HoverEndsWhenTheButtonOrItsPanelIsHiddenOrDisabled)
+{
+    for (TSpeedButton* button : buttons)
+        button->SetFlat(true);
+    const struct {
+        const char* what;
+        std::function<void(bool)> set;
+    } cases[] = {
+        {"button hidden", [this](bool on) { buttons[0]->SetVisible(on); }},
+        {"button disabled", [this](bool on) { buttons[0]->SetEnabled(on); }},
+        {"panel hidden", [this](bool on) { panel->SetVisible(on); }},
+        {"panel disabled", [this](bool on) { panel->SetEnabled(on); }},
+        {"window hidden", [this](bool on) {
+             form->SetVisible(on);
+             if (on)
+                 ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::mouseMove(panel, QPoint(80, 40));  // beside the buttons
+        QTest::mouseMove(panel, On(0));
+        ASSERT_TRUE(buttons[0]->Hot());
+        c.set(false);
+        EXPECT_FALSE(buttons[0]->Hot());
+        c.set(true);
+        EXPECT_FALSE(buttons[0]->Hot());
+    }
 }
 
 TEST_F(SpeedButtonTest, DoubleClickCountsAsTwoClicks)
