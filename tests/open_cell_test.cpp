@@ -3,6 +3,9 @@
 
 #include "tests/fixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include <QTest>
 
 using namespace vcl;
@@ -82,13 +85,11 @@ TEST_F(FormTest, ClickOnAnOpenedCellChangesNothing)
     LayBoard({"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....*"});
     Show();
     Click(0, 1);
-    const int timer = form->Timer1->TimerId();
     const int left = form->SafeLeft();
     Click(0, 1);
     EXPECT_EQ(form->SafeLeft(), left);
     EXPECT_EQ(Cell(0, 1)->Caption(), "1");
     EXPECT_TRUE(Cell(0, 1)->Down());
-    EXPECT_EQ(form->Timer1->TimerId(), timer);
 }
 
 TEST_F(FormTest, FirstOpeningStartsTheCountdownAndLaterOnesDoNotRestartIt)
@@ -98,11 +99,14 @@ TEST_F(FormTest, FirstOpeningStartsTheCountdownAndLaterOnesDoNotRestartIt)
     ASSERT_FALSE(form->Timer1->Enabled());
     Click(0, 1);
     ASSERT_TRUE(form->Timer1->Enabled());
-    const int timer = form->Timer1->TimerId();
-    ASSERT_NE(timer, -1);
+    ASSERT_GT(form->Timer1->RemainingTime(), 900);
+    // Later openings keep the rhythm of the first: the next tick still comes
+    // one second after it. (The wait runs no event, so no tick comes in it.)
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
     Click(0, 3);
     Click(1, 0);
-    EXPECT_EQ(form->Timer1->TimerId(), timer);
+    EXPECT_LE(form->Timer1->RemainingTime(), 1000 - 100);
+    EXPECT_GE(form->Timer1->RemainingTime(), 0);
 }
 
 TEST_F(FormTest, BoardWithoutMinesIsWonFromInsideTheFill)

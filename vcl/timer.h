@@ -23,8 +23,8 @@ public:
 
     TNotifyEvent OnTimer;
 
-    // The running Qt timer's id, or -1: a new id means it was started anew.
-    int TimerId() const { return timer_.timerId(); }
+    // Milliseconds until the next tick, or -1 while it is stopped.
+    int RemainingTime() const { return timer_.remainingTime(); }
 
 private:
     void Update();
