@@ -232,12 +232,20 @@ TEST_F(FormTest, HoverOfFlatCellsFollowsThePointerAndEndsWhenItLeaves)
     EXPECT_EQ(left, Panel(*form->PnTt, 1).copy(b.BoundsRect()));
     EXPECT_NE(left, b_hot);
 
-    // A board that freezes under the pointer ends the hover too.
+    // A board that freezes under the pointer keeps the hover: its cells are
+    // enabled themselves, and go on following the pointer, on the screen
+    // too, though the board takes no click.
     QTest::mouseMove(window, board + OnBoard(3, 3));
     ASSERT_TRUE(a.Hot());
     form->PnTt->SetEnabled(false);
-    EXPECT_FALSE(a.Hot());
+    EXPECT_TRUE(a.Hot());
     QTest::mouseMove(window, board + OnBoard(3, 4));
+    EXPECT_FALSE(a.Hot());
+    EXPECT_TRUE(b.Hot());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OnScreen(*form).copy(b.BoundsRect().translated(board)), b_hot);
+    EXPECT_EQ(OnScreen(*form).copy(a_on_window), plain);
+    QTest::mouseMove(window, QPoint(40, 100));
     EXPECT_FALSE(b.Hot());
 }
 

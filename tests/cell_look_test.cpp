@@ -299,7 +299,11 @@ TEST_F(FormTest, FaceFollowsThePointerTheHeldButtonAndTheLatch)
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, on);
         ASSERT_TRUE(cell.Down());
         ASSERT_TRUE(cell.Hot());
+        expect(*look, cell);
+        // The board freezes under the pointer: every cell keeps its look.
+        form->PnTt->SetEnabled(false);
         expect(*look++, cell);
+        form->PnTt->SetEnabled(true);
         QTest::mouseMove(window, away);
         ASSERT_FALSE(cell.Hot());
         expect(*look++, cell);

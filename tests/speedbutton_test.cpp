@@ -178,10 +178,11 @@ TEST_F(SpeedButtonTest, SecondLeftPressWhileOneIsHeldIsTakenByNoOtherButton)
     EXPECT_FALSE(buttons[1]->Down());
 }
 
-// The hover of a flat button ends when it or its panel is hidden or
-// disabled, and does not come back when they are shown or enabled again
-// until the pointer moves over it.
-TEST_F(SpeedButtonTest, HoverEndsWhenTheButtonOrItsPanelIsHiddenOrDisabled)
+// The hover of a flat button ends when it is hidden or disabled, or its
+// panel or window is hidden, and does not come back when they are shown or
+// enabled again until the pointer moves over it. (A disabled panel keeps it:
+// its buttons follow the pointer by their own Enabled.)
+TEST_F(SpeedButtonTest, HoverEndsWhenTheButtonIsHiddenOrDisabledOrThePanelHidden)
 {
     for (TSpeedButton* button : buttons)
         button->SetFlat(true);
@@ -192,11 +193,11 @@ TEST_F(SpeedButtonTest, HoverEndsWhenTheButtonOrItsPanelIsHiddenOrDisabled)
         {"button hidden", [this](bool on) { buttons[0]->SetVisible(on); }},
         {"button disabled", [this](bool on) { buttons[0]->SetEnabled(on); }},
         {"panel hidden", [this](bool on) { panel->SetVisible(on); }},
-        {"panel disabled", [this](bool on) { panel->SetEnabled(on); }},
         {"window hidden", [this](bool on) {
              form->SetVisible(on);
-             if (on)
+             if (on) {
                  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+             }
          }},
     };
     for (const auto& c : cases) {

@@ -399,8 +399,13 @@ bool TWinControl::GraphicEvent(QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        if (!route_ || host_.Items().empty() || !Widget().isEnabled())
+        if (!route_ || host_.Items().empty())
             return false;
+        if (!Widget().isEnabled()) {
+            if (event->type() == QEvent::MouseMove)
+                route_->Hover(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return false;
+        }
         return route_->Mouse(*static_cast<QMouseEvent*>(event));
     case QEvent::Leave:
         if (route_)
@@ -423,7 +428,7 @@ void TWinControl::AfterEvent(QEvent::Type type, QEvent* event)
         break;
     case QEvent::EnabledChange:
         if (!Widget().isEnabled() && route_)
-            route_->Stop();
+            route_->EndPress();
         break;
     case QEvent::Hide:
         if (route_)

@@ -267,8 +267,9 @@ protected:
     // true when they took it.
     bool GraphicEvent(QEvent* event);
     // After the widget has handled an event of `type` (one that runs no
-    // handler of the game): paints the graphic controls over a paint, and
-    // stops their input when the widget is hidden or disabled.
+    // handler of the game): paints the graphic controls over a paint, ends
+    // a press on them when the widget is disabled, and their input when it
+    // is hidden.
     void AfterEvent(QEvent::Type type, QEvent* event);
     // Puts the control's own settings on a freshly made widget.
     void InitWidget();

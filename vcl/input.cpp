@@ -181,6 +181,12 @@ void TPointerRoute::Forget(TPointerTarget& target)
     }
 }
 
+void TPointerRoute::Hover(QPoint at)
+{
+    if (capture_ == nullptr)
+        SetHover(Taking(at));
+}
+
 void TPointerRoute::Leave()
 {
     if (capture_ == nullptr)

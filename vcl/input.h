@@ -32,7 +32,10 @@
 // (2) A press ends without a click when its release can no longer come: a
 //     popup takes the pointer, or the window is hidden, minimised or
 //     unmapped (PressWatch). A hidden or disabled surface or control ends it
-//     too, and the hover with it.
+//     too.
+// (3) A disabled surface (a frozen board) takes no press and no release, but
+//     its windowless controls keep their looks and still follow the pointer
+//     by their own Enabled: the hover goes on. A hidden one ends the hover.
 //
 // Qt's own mechanisms are used where they behave so: its implicit grab
 // brings a pressed widget its release, and event filters see every event.
@@ -123,10 +126,14 @@ public:
     // A mouse event that came to the surface; true when a windowless
     // control took it.
     bool Mouse(QMouseEvent& event);
+    // The pointer moved over the disabled surface: only the hover follows.
+    void Hover(QPoint at);
     // The pointer has left the surface.
     void Leave();
-    // The surface takes no more input (hidden or disabled): a press ends
-    // without a click, and the hover ends.
+    // A press in progress ends without a click (the surface is disabled).
+    void EndPress() { ReleaseCapture(); }
+    // The surface takes no more input (hidden): a press ends without a
+    // click, and the hover ends.
     void Stop();
     // `target` takes no more input, or goes: the same for it alone.
     void Forget(TPointerTarget& target);

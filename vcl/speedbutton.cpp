@@ -198,7 +198,7 @@ void TSpeedButton::Draw(QPainter& painter) const
     look.flat = flat_;
     look.pushed = held_ || down_;
     // The look follows the button's own Enabled; a disabled parent changes
-    // nothing of it (it only ends the hover).
+    // nothing of it (it only ends a press).
     look.hot = flat_ && hot_;
     look.latched = down_ && !look.hot;
     look.filled = !flat_;
@@ -303,11 +303,10 @@ void TSpeedButton::MouseLeave()
 
 void TSpeedButton::CancelMode()
 {
-    if (!dragging_ && !held_ && !hot_)
+    if (!dragging_ && !held_)
         return;
     dragging_ = false;
     held_ = false;
-    hot_ = false;
     Invalidate();
 }
 
