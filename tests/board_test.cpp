@@ -47,3 +47,54 @@ TEST(NeighbourhoodTest, ClampedToTheBoard)
         EXPECT_EQ(n.last_col, c.expected.last_col) << c.row << ", " << c.col;
     }
 }
+
+// Two rules that only a smaller board after a larger one shows: the table
+// keeps the larger board's cells, hidden beyond the edges, with their mines.
+class SmallerBoardTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        // 15 columns, 15 rows; a mine on every cell beyond the 5 × 10 board.
+        std::vector<std::string> large(15, std::string(15, '*'));
+        for (int row = 0; row < 10; ++row)
+            large[static_cast<std::size_t>(row)].replace(0, 5, ".....");
+        LayBoard(large);
+        Show();
+    }
+};
+
+// A cell's neighbourhood ends at the board's edge, not at the table's: the
+// hidden mines beside the last column and below the last row count for
+// nothing, and the fill does not spill into them.
+TEST_F(SmallerBoardTest, NeighbourhoodEndsAtTheBoardNotTheTable)
+{
+    LayBoard(std::vector<std::string>(10, "....."));
+    Click(9, 4);  // the corner next to the hidden mines: nothing around it
+    EXPECT_EQ(Cell(9, 4)->Caption(), "");
+    EXPECT_EQ(Cell(0, 4)->Caption(), "");
+    EXPECT_EQ(form->SafeLeft(), 0);
+    ASSERT_EQ(boxes.size(), 1u);  // the win
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 15; ++col)
+            if (row >= 10 || col >= 5) {
+                EXPECT_FALSE(Cell(row, col)->Down()) << row << ", " << col;
+            }
+}
+
+// The sweep shows the mines of the board, row by row, and touches none of
+// the hidden cells beyond it.
+TEST_F(SmallerBoardTest, SweepWalksTheBoardNotTheTable)
+{
+    LayBoard({"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
+    const int top = form->Top();
+    Click(0, 0);
+    EXPECT_EQ(Cell(0, 0)->Glyph(), form->SbBomb->Glyph());
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 15; ++col)
+            if (row >= 10 || col >= 5) {
+                EXPECT_TRUE(Cell(row, col)->Glyph().Empty()) << row << ", " << col;
+            }
+    // Ten rows, ten jumps: the window ends where it started.
+    EXPECT_EQ(form->Top(), top);
+}
