@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # make run    install what is missing, build, start the game
 # make test   install what is missing, build, run every test through CTest
+# make check  the everyday loop, about a minute: build the game and the unit
+#             tests only, and run the unit tests with the random play, the
+#             structure check and the Qt texts check, two at a time (the
+#             CTest labels unit, structure and tools)
 # make test-sanitize  every test again, built with AddressSanitizer,
 #             UndefinedBehaviorSanitizer and leak checking (build-asan/)
 # make bench  build and run the benchmarks (offscreen, in the process), then
@@ -23,7 +27,7 @@ STARTUP_TOOLS := ../shared/tools/startup
 LATENCY_TOOLS := ../shared/tools/latency
 MINUTES := 3
 
-.PHONY: all deps build run test test-sanitize bench clean package screenshots soak bench-startup
+.PHONY: all deps build run test check test-sanitize bench clean package screenshots soak bench-startup
 
 all: build
 
@@ -46,6 +50,11 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
+
+check: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS) --target durgonda durgonda_tests
+	ctest --test-dir $(BUILD) -L '^(unit|structure|tools)$$' -j$(JOBS) --output-on-failure
 
 ASAN_BUILD := build-asan
 test-sanitize: deps

@@ -164,6 +164,16 @@ void PrintTo(Loss loss, std::ostream* out)
 
 class LostReleaseTest : public FormTest, public ::testing::WithParamInterface<Loss> {};
 
+// The repeat's timer ticking `ticks` times, as it would over a long hold:
+// each tick comes only while the timer runs. Returns the ticks that came.
+int RepeatTicks(TUpDown* updown, int ticks)
+{
+    int came = 0;
+    for (; came < ticks && updown->Repeating(); ++came)
+        updown->RepeatTick();
+    return came;
+}
+
 // A held arrow that never hears its release stops repeating at once and
 // never steps by itself again: what the player types afterwards stays.
 TEST_P(LostReleaseTest, HeldArrowStopsWhenItsReleaseIsLost)
@@ -180,9 +190,9 @@ TEST_P(LostReleaseTest, HeldArrowStopsWhenItsReleaseIsLost)
 
     switch (loss) {
     case Loss::None:
-        // Held long enough to repeat, then let go.
-        QTest::qWait(700);
-        EXPECT_GT(cols->Position(), 15);
+        // Held long enough to repeat three times, then let go.
+        ASSERT_EQ(RepeatTicks(cols, 3), 3);
+        EXPECT_EQ(cols->Position(), 30);
         QTest::mouseRelease(cols, Qt::LeftButton, Qt::NoModifier, right);
         break;
     case Loss::ContextMenu: {
@@ -215,8 +225,8 @@ TEST_P(LostReleaseTest, HeldArrowStopsWhenItsReleaseIsLost)
     form->EdVsz->setFocus();
     form->EdVsz->selectAll();
     QTest::keyClicks(form->EdVsz, "12");
-    // Long enough for any repeat to have stepped several times.
-    QTest::qWait(700);
+    // Long enough for any repeat still running to step several times.
+    EXPECT_EQ(RepeatTicks(cols, 7), 0);
     EXPECT_EQ(form->EdVsz->Text(), "12");
     EXPECT_FALSE(cols->Repeating());
     EXPECT_EQ(cols->PushedArrow(), 0);

@@ -21,17 +21,7 @@ TUpDown::TUpDown(TComponent* owner) : TWidgetControl<QWidget>(owner)
 {
     setFocusPolicy(Qt::NoFocus);
     repeat_.setSingleShot(false);
-    connect(&repeat_, &QTimer::timeout, this, [this] {
-        // Whatever event told of it, a hold that can no longer be let go
-        // here ends before it steps again.
-        if (!watch_.CanBeReleased()) {
-            StopRepeat();
-            return;
-        }
-        repeat_.setInterval(kRepeatMs);
-        if (pressed_over_)
-            Step(pressed_arrow_);
-    });
+    connect(&repeat_, &QTimer::timeout, this, &TUpDown::RepeatTick);
 }
 
 void TUpDown::SetAssociate(TEdit* edit)
@@ -129,6 +119,19 @@ void TUpDown::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         StopRepeat();
+}
+
+void TUpDown::RepeatTick()
+{
+    // Whatever event told of it, a hold that can no longer be let go here
+    // ends before it steps again.
+    if (!watch_.CanBeReleased()) {
+        StopRepeat();
+        return;
+    }
+    repeat_.setInterval(kRepeatMs);
+    if (pressed_over_)
+        Step(pressed_arrow_);
 }
 
 void TUpDown::StopRepeat()

@@ -64,6 +64,11 @@ public:
     bool Repeating() const { return repeat_.isActive(); }
     int PushedArrow() const { return pressed_over_ ? pressed_arrow_ : 0; }
 
+    // What the repeat does at each tick of its timer while an arrow is held;
+    // a test calls it to hold an arrow for as long as it likes without
+    // waiting for the timer.
+    void RepeatTick();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -14,17 +14,17 @@ shift
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/e2e/lib.sh
+source "$here/lib.sh"
 xsession_scratch a11y
 
 # GObject introspection comes with Debian's own interpreter; another python3
 # first on the PATH (a virtual environment) would not find it.
 python=python3
 [[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
-"$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null || {
-    echo "FAIL: $python cannot load Atspi (install gir1.2-atspi-2.0 and python3-gi: scripts/install-deps.sh)" >&2
-    exit 1
-}
-command -v dbus-run-session >/dev/null || { echo "FAIL: no dbus-run-session (package dbus)" >&2; exit 1; }
+"$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    fail "$python cannot load Atspi (install gir1.2-atspi-2.0 and python3-gi: scripts/install-deps.sh)"
+command -v dbus-run-session >/dev/null || fail "no dbus-run-session (package dbus)"
 
 xsession_start "$tmp"
 # The session bus's daemon complains that it may not raise its file limit

@@ -20,17 +20,10 @@ dir=${2:?$usage}
 source_dir=${3:?$usage}
 # shellcheck source=scripts/xsession.sh
 source "$source_dir/scripts/xsession.sh"
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 xsession_scratch install
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [[ -s $tmp/game.log ]]; then
-        echo "--- the game's output:" >&2
-        cat "$tmp/game.log" >&2
-    fi
-    exit 1
-}
 
 sizes=(16 24 32 48 64 128 256)
 # The files of an installation, relative to its prefix: BINDIR is where the

@@ -11,18 +11,16 @@
 set -euo pipefail
 
 dir=${1:?usage: lintian_test.sh PACKAGE_DIR}
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 debs=("$dir"/durgonda_*.deb)
 if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
-    echo "FAIL: not one durgonda_*.deb in $dir" >&2
-    exit 1
+    fail "not one durgonda_*.deb in $dir"
 fi
-command -v lintian >/dev/null || { echo "FAIL: lintian is missing" >&2; exit 1; }
+command -v lintian >/dev/null || fail "lintian is missing"
 lintian --version
 status=0
 lintian --pedantic --display-info --info \
     --fail-on error,warning,info,pedantic "${debs[0]}" || status=$?
-if ((status != 0)); then
-    echo "FAIL: lintian has tags for $(basename "${debs[0]}") (status $status)" >&2
-    exit 1
-fi
+((status == 0)) || fail "lintian has tags for $(basename "${debs[0]}") (status $status)"
 echo "lintian: no error, warning, info or pedantic tag for $(basename "${debs[0]}")"

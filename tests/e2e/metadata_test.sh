@@ -12,11 +12,8 @@ set -euo pipefail
 
 kind=${1:?usage: metadata_test.sh desktop|metainfo|manpage FILE}
 file=${2:?usage: metadata_test.sh desktop|metainfo|manpage FILE}
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The value of KEY in the [Desktop Entry] group.
 entry() {

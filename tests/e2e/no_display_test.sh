@@ -11,6 +11,8 @@
 set -euo pipefail
 
 game=$(realpath "${1:?usage: no_display_test.sh GAME}")
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 tmp=$(mktemp -d /tmp/durgonda-nodisplay.XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 # An abort (status 134) is a failure here; its core is never wanted.
@@ -24,7 +26,7 @@ for ((n = 917; n < 1017; n++)); do
         break
     fi
 done
-[[ -n $free ]] || { echo "FAIL: no free display number" >&2; exit 1; }
+[[ -n $free ]] || fail "no free display number"
 
 failed=0
 check() {

@@ -13,13 +13,9 @@ xwin=${2:?usage: start_test.sh GAME XWIN}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/e2e/lib.sh
+source "$here/lib.sh"
 xsession_scratch start
-
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -s $tmp/game.log ]] && { echo "--- the game's output:" >&2; cat "$tmp/game.log" >&2; }
-    exit 1
-}
 
 xsession_start "$tmp" || fail "cannot start Xvfb"
 

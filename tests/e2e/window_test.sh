@@ -17,6 +17,8 @@ xwin=${2:?usage: window_test.sh GAME XWIN}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/e2e/lib.sh
+source "$here/lib.sh"
 
 window=""
 failed=0
@@ -28,16 +30,6 @@ xsession_on_exit() {
     fi
 }
 xsession_scratch e2e
-
-fail() {
-    failed=1
-    echo "FAIL: $*" >&2
-    if [[ -s $tmp/game.log ]]; then
-        echo "--- the game's output:" >&2
-        cat "$tmp/game.log" >&2
-    fi
-    exit 1
-}
 
 # "WIDTHxHEIGHT+X+Y" of a window as the X server has it.
 geometry() {

@@ -25,6 +25,8 @@ tests=${4:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/e2e/lib.sh
+source "$here/lib.sh"
 
 window="" wm_pid=""
 failed=0
@@ -39,16 +41,6 @@ xsession_on_exit() {
     fi
 }
 xsession_scratch wm
-
-fail() {
-    failed=1
-    echo "FAIL: $*" >&2
-    if [[ -s $tmp/game.log ]]; then
-        echo "--- the game's output:" >&2
-        cat "$tmp/game.log" >&2
-    fi
-    exit 1
-}
 
 # Polls a command for up to 10 s.
 wait_until() {
