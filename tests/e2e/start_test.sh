@@ -18,6 +18,9 @@ source "$here/lib.sh"
 xsession_scratch start
 
 xsession_start "$tmp" || fail "cannot start Xvfb"
+# In a sanitizer build the leak checker lists the suppressions it used at
+# exit; that is not the game's output.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 # Starts the game with ENV... and ARGS..., checks its title and place, keeps a
 # picture of its window in $tmp/NAME.png and closes it.
@@ -40,7 +43,7 @@ run() {
     echo "$name: $geometry"
 }
 
-run plain -- 
+run plain --
 [[ ! -s $tmp/game.log ]] || grep -v XDG_RUNTIME_DIR "$tmp/game.log" | (! grep .) || fail "plain: the game printed something"
 
 run qt-options -- -reverse -qwindowtitle Foo -qwindowgeometry 400x300+10+10 -style windows
