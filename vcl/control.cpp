@@ -401,11 +401,6 @@ bool TWinControl::GraphicEvent(QEvent* event)
     case QEvent::MouseButtonRelease:
         if (!route_ || host_.Items().empty())
             return false;
-        if (!Widget().isEnabled()) {
-            if (event->type() == QEvent::MouseMove)
-                route_->Hover(static_cast<QMouseEvent*>(event)->position().toPoint());
-            return false;
-        }
         return route_->Mouse(*static_cast<QMouseEvent*>(event));
     case QEvent::Leave:
         if (route_)

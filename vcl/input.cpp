@@ -181,12 +181,6 @@ void TPointerRoute::Forget(TPointerTarget& target)
     }
 }
 
-void TPointerRoute::Hover(QPoint at)
-{
-    if (capture_ == nullptr)
-        SetHover(Taking(at));
-}
-
 void TPointerRoute::Leave()
 {
     if (capture_ == nullptr)
@@ -198,6 +192,14 @@ bool TPointerRoute::Mouse(QMouseEvent& event)
     const QPoint pos = event.position().toPoint();
     const TShiftState shift = ShiftOf(event);
     const auto local = [&pos](const TPointerTarget& t) { return pos - t.PointerRect().topLeft(); };
+
+    // A disabled surface (a frozen board) takes no press and no release; its
+    // controls still follow the pointer by their own Enabled.
+    if (!surface_.Widget().isEnabled()) {
+        if (event.type() == QEvent::MouseMove && capture_ == nullptr)
+            SetHover(Taking(pos));
+        return false;
+    }
 
     switch (event.type()) {
     case QEvent::MouseButtonPress:

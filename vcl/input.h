@@ -123,11 +123,9 @@ public:
     TPointerRoute(const TPointerRoute&) = delete;
     TPointerRoute& operator=(const TPointerRoute&) = delete;
 
-    // A mouse event that came to the surface; true when a windowless
-    // control took it.
+    // A mouse event that came to the surface, enabled or not; true when a
+    // windowless control took it.
     bool Mouse(QMouseEvent& event);
-    // The pointer moved over the disabled surface: only the hover follows.
-    void Hover(QPoint at);
     // The pointer has left the surface.
     void Leave();
     // A press in progress ends without a click (the surface is disabled).
