@@ -7,6 +7,8 @@
 #                            temporary directory for its log and lock-free
 #                            bookkeeping. Exports DISPLAY, sets XSESSION_PID.
 #   xsession_stop            end that Xvfb (by its PID) and wait for it.
+#   xsession_geometry WINDOW  "WIDTHxHEIGHT+X+Y" of a window as the X server
+#                            has it.
 #   xsession_wait_window PID NAME SECONDS
 #                            print the id of the first visible top-level
 #                            window of process PID whose title is exactly
@@ -65,6 +67,17 @@ xsession_stop() {
     kill -KILL "$XSESSION_PID" 2>/dev/null || true
     wait "$XSESSION_PID" 2>/dev/null || true
     XSESSION_PID=""
+}
+
+# "WIDTHxHEIGHT+X+Y" of a window as the X server has it.
+xsession_geometry() {
+    local info w h x y
+    info=$(xwininfo -id "$1") || return 1
+    w=$(sed -n 's/^  Width: //p' <<<"$info")
+    h=$(sed -n 's/^  Height: //p' <<<"$info")
+    x=$(sed -n 's/^  Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^  Absolute upper-left Y: *//p' <<<"$info")
+    echo "${w}x${h}+${x}+${y}"
 }
 
 xsession_wait_window() {

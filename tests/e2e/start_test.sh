@@ -34,8 +34,7 @@ run() {
     env "${env_args[@]}" "$game" "${game_args[@]}" </dev/null >"$tmp/game.log" 2>&1 &
     game_pid=$!
     window=$(xsession_wait_window "$game_pid" Durgonda 30) || fail "$name: no window titled Durgonda"
-    geometry=$(xwininfo -id "$window" | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2}
-        /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}')
+    geometry=$(xsession_geometry "$window") || fail "$name: the window went away"
     [[ $geometry == "313x265+185+104" ]] || fail "$name: the window is $geometry, expected 313x265+185+104"
     "$xwin" shot "$window" "$tmp/$name.png" >/dev/null || fail "$name: no picture of the window"
     xsession_close_game "$window" || fail "$name: the game did not end"

@@ -31,22 +31,11 @@ xsession_on_exit() {
 }
 xsession_scratch e2e
 
-# "WIDTHxHEIGHT+X+Y" of a window as the X server has it.
-geometry() {
-    local info w h x y
-    info=$(xwininfo -id "$1") || return 1
-    w=$(sed -n 's/^  Width: //p' <<<"$info")
-    h=$(sed -n 's/^  Height: //p' <<<"$info")
-    x=$(sed -n 's/^  Absolute upper-left X: *//p' <<<"$info")
-    y=$(sed -n 's/^  Absolute upper-left Y: *//p' <<<"$info")
-    echo "${w}x${h}+${x}+${y}"
-}
-
 # Waits up to 10 s for the window's client area to become WIDTHxHEIGHT.
 wait_size() {
     local want=$1 now="" i
     for ((i = 0; i < 200; i++)); do
-        now=$(geometry "$window") || fail "the window went away"
+        now=$(xsession_geometry "$window") || fail "the window went away"
         [[ ${now%%+*} == "$want" ]] && return 0
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $want"
         sleep 0.05
@@ -68,7 +57,7 @@ title=$(xdotool getwindowname "$window")
 net_name=$(xprop -id "$window" -notype _NET_WM_NAME)
 [[ $net_name == '_NET_WM_NAME = "Durgonda"' ]] || fail "unexpected $net_name"
 
-start=$(geometry "$window")
+start=$(xsession_geometry "$window")
 echo "at start: $start"
 [[ $start == "313x265+185+104" ]] || fail "at start the window is $start, expected 313x265+185+104"
 
@@ -78,7 +67,7 @@ echo "at start: $start"
 timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
 xdotool key Return
 wait_size 314x265
-echo "after New game: $(geometry "$window")"
+echo "after New game: $(xsession_geometry "$window")"
 
 # Without a window manager nothing refuses another program's resize request:
 # the game itself puts the fitted size back, larger or smaller.
@@ -86,10 +75,10 @@ for asked in "700 600" "100 100" "314 266"; do
     # shellcheck disable=SC2086
     "$xwin" resize "$window" $asked || fail "cannot send the resize request"
     wait_size 314x265
-    now=$(geometry "$window")
+    now=$(xsession_geometry "$window")
     [[ $now == "314x265+185+104" ]] || fail "after asking for ${asked/ /x} the window is $now"
 done
-echo "resize requests undone: $(geometry "$window")"
+echo "resize requests undone: $(xsession_geometry "$window")"
 
 # The same request a window manager's close button sends.
 xsession_close_game "$window" || fail "the game did not end after the close request"
