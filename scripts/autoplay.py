@@ -21,6 +21,8 @@ Modes:
                      appears or SECS seconds pass; picture the window and the
                      message box, then close the box with Return. Exits 3 when
                      no game was won in time.
+  win-open SECS      as win, but leave the message box open and print its
+                     window id.
 
 The board's left cell column starts at x = 92 in the window, the top row at
 y = 2; cells are 22 x 22 pixels.
@@ -195,6 +197,7 @@ class Game:
     def __init__(self, args):
         self.window, self.pid, self.xwin = args.window, args.pid, args.xwin
         self.cols, self.rows = args.cols, args.rows
+        self.title = args.title
         self.shot_file = f"/tmp/durgonda-autoplay-{self.window}.png"
 
     def xdotool(self, *words):
@@ -222,12 +225,12 @@ class Game:
             self.xdotool(*words)
 
     def message_box(self):
-        """The id of the game's message box titled "durgonda", or None."""
+        """The id of the game's message box, titled by the program's name, or None."""
         found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", self.pid,
-                                "--name", "^durgonda$"], capture_output=True, text=True)
+                                "--name", f"^{self.title}$"], capture_output=True, text=True)
         for word in found.stdout.split():
             name = subprocess.run(["xdotool", "getwindowname", word], capture_output=True, text=True)
-            if name.stdout.strip() == "durgonda":
+            if name.stdout.strip() == self.title:
                 return word
         return None
 
@@ -280,7 +283,8 @@ def mine_hit_picture(game, out):
     return 1
 
 
-def win_picture(game, out, box_out, seconds):
+def win(game, seconds):
+    """Plays until the win message shows; its window id, or None in time."""
     deadline = time.monotonic() + seconds
     games = 0
     while time.monotonic() < deadline:
@@ -290,18 +294,8 @@ def win_picture(game, out, box_out, seconds):
         while time.monotonic() < deadline:
             box = game.message_box()
             if box:
-                print(f"autoplay: won game {games}")
-                game.shot(out)
-                subprocess.run([game.xwin, "shot", box, box_out], check=True, stdout=subprocess.DEVNULL)
-                game.xdotool("windowfocus", "--sync", box, "key", "Return")
-                for _ in range(100):
-                    if not game.message_box():
-                        print("autoplay: the message box closed on Return")
-                        return 0
-                    time.sleep(0.05)
-                print("autoplay: Return did not close the message box; asking it to close")
-                subprocess.run([game.xwin, "close", box], check=False)
-                return 0
+                print(f"autoplay: won game {games}", file=sys.stderr)
+                return box
             if lost(board):
                 break
             safe, mines = deduce(board, game.cols, game.rows)
@@ -311,7 +305,24 @@ def win_picture(game, out, box_out, seconds):
             game.click(move)
             board = game.board()
     print(f"autoplay: no win in {games} games within {seconds} s", file=sys.stderr)
-    return 3
+    return None
+
+
+def win_picture(game, out, box_out, seconds):
+    box = win(game, seconds)
+    if box is None:
+        return 3
+    game.shot(out)
+    subprocess.run([game.xwin, "shot", box, box_out], check=True, stdout=subprocess.DEVNULL)
+    game.xdotool("windowfocus", "--sync", box, "key", "Return")
+    for _ in range(100):
+        if not game.message_box():
+            print("autoplay: the message box closed on Return")
+            return 0
+        time.sleep(0.05)
+    print("autoplay: Return did not close the message box; asking it to close")
+    subprocess.run([game.xwin, "close", box], check=False)
+    return 0
 
 
 def main():
@@ -322,7 +333,8 @@ def main():
     parser.add_argument("--cols", type=int, required=True)
     parser.add_argument("--rows", type=int, required=True)
     parser.add_argument("--seed", type=int, help="seed of the guesses")
-    parser.add_argument("mode", choices=["play", "mine-hit", "win"])
+    parser.add_argument("--title", default="durgonda", help="the program's name, the message box's caption")
+    parser.add_argument("mode", choices=["play", "mine-hit", "win", "win-open"])
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     random.seed(args.seed)
@@ -332,6 +344,12 @@ def main():
             return play_picture(game, args.files[0])
         if args.mode == "mine-hit":
             return mine_hit_picture(game, args.files[0])
+        if args.mode == "win-open":
+            box = win(game, float(args.files[0]))
+            if box is None:
+                return 3
+            print(box)
+            return 0
         out, box_out, seconds = args.files
         return win_picture(game, out, box_out, float(seconds))
     finally:

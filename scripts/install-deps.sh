@@ -30,8 +30,9 @@ packages=(
     # build-essential); the package is checked with lintian
     desktop-file-utils appstream man-db
     build-essential dpkg-dev debhelper lintian
-    # Screenshots for docs/: reading the board from the window's picture
-    python3
+    # Screenshots for docs/: reading the board from the window's picture;
+    # measuring a caption in the window manager's face
+    python3 python3-pil
     # Playing through the accessibility bus, as a screen reader does
     at-spi2-core gir1.2-atspi-2.0 python3-gi
 )

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The face that stands in for the layout's, asked for by its own name; an
-// edit made without touching the application's font; and the window's text
-// controls in their own fonts once shown.
+// The face that stands in for the layout's, asked for by its own name; Qt's
+// own menus in that face; and the window's text controls in their own fonts
+// once shown.
 
 #include "tests/fixture.h"
 #include "vcl/edit.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QMenu>
+
+#include <memory>
 
 using namespace vcl;
 
@@ -26,17 +29,15 @@ TEST(Fonts, LayoutFaceIsAskedForAsTheFaceThatStandsInForIt)
     }
 }
 
-TEST(Fonts, MakingAnEditLeavesTheApplicationFontAsItWas)
+// What Qt draws of its own, an edit's menu for one, is in the layer's face
+// on every desktop, never in the desktop's.
+TEST(Fonts, QtsOwnMenusDrawInTheLayersFace)
 {
-    const QFont before = QGuiApplication::font();
-    ASSERT_NE(before.families(), TFont().ToQFont().families());
-    {
-        TEdit edit(nullptr);
-        EXPECT_EQ(QGuiApplication::font(), before);
-        // Until its control's font reaches it, it keeps the layer's face.
-        EXPECT_EQ(edit.font().families(), TFont().ToQFont().families());
-    }
-    EXPECT_EQ(QGuiApplication::font(), before);
+    TEdit edit(nullptr);
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    const QFontInfo face(menu->font());
+    EXPECT_EQ(face.family(), QStringLiteral("Durgonda Sans"));
+    EXPECT_EQ(face.pixelSize(), -TFont().Height());
 }
 
 TEST_F(FormTest, TextControlsDrawInTheirControlsFontsOnceShown)

@@ -4,11 +4,18 @@
 
 #include "tests/fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdlib>
 
 using namespace vcl;
 
@@ -82,6 +89,71 @@ TEST_F(FormTest, PressOnTheMainWindowWhileTheBoxIsOpenLeavesTheFocusWhereItWas)
     EXPECT_TRUE(box_was_open);
     EXPECT_EQ(focus_inside, form->BtUj);
     EXPECT_EQ(form->focusWidget(), form->BtUj);
+}
+
+// The box looks the same on every desktop: its text and its one button in
+// the layer's face, the button's text without an access key and without an
+// icon; and it sits at the centre of the screen.
+TEST_F(FormTest, WinMessageBoxIsInTheLayersFaceAtTheCentreOfTheScreen)
+{
+    LayBoard(kOneMine);
+    Show();
+    Application->SetMessageBoxHandler({});  // the real box
+    QString label_face, button_face, button_text;
+    bool button_has_icon = true;
+    QRect placed, screen;
+    QTimer::singleShot(0, form.get(), [&] {
+        QMessageBox* box = OpenBox();
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        label_face = QFontInfo(label->font()).family();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        button_face = QFontInfo(ok->font()).family();
+        button_text = ok->text();
+        button_has_icon = !ok->icon().isNull();
+        placed = box->frameGeometry();
+        screen = box->screen()->geometry();
+        box->done(QMessageBox::Ok);
+    });
+    Click(9, 4);
+    EXPECT_EQ(label_face, QStringLiteral("Durgonda Sans"));
+    EXPECT_EQ(button_face, QStringLiteral("Durgonda Sans"));
+    EXPECT_EQ(button_text, QStringLiteral("OK"));
+    EXPECT_FALSE(button_has_icon);
+    EXPECT_LE(std::abs(2 * placed.x() + placed.width() - screen.width()), 1) << placed.x() << " " << placed.width();
+    EXPECT_LE(std::abs(2 * placed.y() + placed.height() - screen.height()), 1) << placed.y() << " " << placed.height();
+}
+
+// When the window system gives the main window the keyboard while the box
+// is open (the player clicked it), the box takes the keyboard back, and
+// Space then closes it.
+TEST_F(FormTest, WinMessageBoxTakesTheKeyboardBackFromTheMainWindow)
+{
+    LayBoard(kOneMine);
+    Show();
+    Application->SetMessageBoxHandler({});  // the real box
+    QWidget* active_after = nullptr;
+    QMessageBox* opened = nullptr;
+    bool closed_by_space = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        opened = OpenBox();
+        ASSERT_NE(opened, nullptr);
+        QPointer<QMessageBox> box = opened;
+        form->activateWindow();
+        QTest::qWait(50);
+        active_after = QApplication::activeWindow();
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClick(focus, Qt::Key_Space);
+        QTest::qWait(50);
+        closed_by_space = box.isNull() || !box->isVisible();
+        if (!closed_by_space)
+            box->done(QMessageBox::Ok);
+    });
+    Click(9, 4);
+    EXPECT_NE(opened, nullptr);
+    EXPECT_EQ(active_after, opened);
+    EXPECT_TRUE(closed_by_space);
 }
 
 TEST_F(FormTest, ClosingTheWindowDismissesTheWinMessageAndTheHandlerFinishes)

@@ -8,16 +8,21 @@
 #include "vcl/start.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTranslator>
 #include <QWindow>
 
@@ -33,6 +38,9 @@ namespace {
 TApplication application_object;
 
 std::function<void(unsigned)> beep_handler;
+
+// The size of the face that window managers commonly draw captions in.
+constexpr int kCaptionPointSize = 9;
 
 }  // namespace
 
@@ -66,6 +74,9 @@ void TApplication::Initialize(int& argc, char** argv)
             QFontDatabase::addApplicationFont(QString::fromLatin1(face));
     }
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Durgonda Sans")});
+    // Whatever Qt draws of its own (a box, an edit's menu) is in the layer's
+    // face too, and the desktop's face is never loaded for it.
+    QApplication::setFont(TFont().ToQFont());
     InstallAccessibleControls();
     // Qt's own texts (an edit's menu, a box's buttons) in the program's
     // language, whatever the locale says.
@@ -149,6 +160,78 @@ void TApplication::MessageBox(const String& text)
     ShowBox({text, title_, false});
 }
 
+namespace {
+
+// The platform's plain message box: its frame at the centre of the screen,
+// wide enough for its caption, in the layer's face.
+class TMessageBox : public QMessageBox {
+public:
+    TMessageBox(const TMessageBoxRequest& request, QWidget* owner)
+        : QMessageBox(request.icon_error ? Critical : NoIcon, request.caption, request.text, Ok, owner),
+          // The frame the window system puts around the box is taken to be
+          // the owner's: what it adds is known only once the box is shown.
+          frame_(owner != nullptr && owner->windowHandle() != nullptr ? owner->windowHandle()->frameMargins()
+                                                                       : QMargins())
+    {
+        // The text is shown as it is, never read as markup.
+        setTextFormat(Qt::PlainText);
+        // The button as the platform draws it: its text without the access
+        // key, and no icon, whatever the desktop's theme adds.
+        QAbstractButton* ok = button(Ok);
+        ok->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
+        ok->setIcon(QIcon());
+    }
+
+protected:
+    // The box takes its size as it is shown, before it is mapped: only then
+    // can its frame be put at the centre.
+    void showEvent(QShowEvent* event) override
+    {
+        // The box takes the width that shows its caption through an empty
+        // item across its buttons' row: it measures itself as it is shown.
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (frame_.top() > 0 && grid != nullptr && buttons != nullptr && caption_room_ == nullptr) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(buttons), &row, &column, &rows, &columns);
+            const QMargins inside = grid->contentsMargins();
+            caption_room_ = new QSpacerItem(CaptionWidth() - inside.left() - inside.right(), 0, QSizePolicy::Fixed,
+                                            QSizePolicy::Fixed);
+            grid->addItem(caption_room_, row, 0, 1, grid->columnCount());
+        }
+        QMessageBox::showEvent(event);
+        if (const QScreen* target = screen()) {
+            const QRect area = target->geometry();
+            const QSize outer = size().grownBy(frame_);
+            const QPoint corner = area.topLeft() + QPoint((area.width() - outer.width()) / 2,
+                                                          (area.height() - outer.height()) / 2);
+            // Placed by its client area: where the window system is yet to
+            // tell its frame, moving the frame would move the client area.
+            setGeometry(QRect(corner + QPoint(frame_.left(), frame_.top()), size()));
+        }
+    }
+
+private:
+    // The width that shows the whole caption in the title bar. The window
+    // system draws it in its own face, which no program can ask for: the
+    // desktop's bold face stands in for it. Beside it are the window's icon
+    // and up to four buttons, with their gaps: about six times as wide as
+    // the title bar is high.
+    int CaptionWidth() const
+    {
+        QFont face(QStringLiteral("Sans"));
+        face.setBold(true);
+        face.setPointSize(kCaptionPointSize);
+        const int bar = frame_.top();
+        return QFontMetrics(face).horizontalAdvance(windowTitle()) + bar * 6;
+    }
+
+    QMargins frame_;
+    QSpacerItem* caption_room_ = nullptr;  // owned by the layout
+};
+
+}  // namespace
+
 void TApplication::ShowBox(const TMessageBoxRequest& request)
 {
     if (message_box_) {
@@ -157,15 +240,7 @@ void TApplication::ShowBox(const TMessageBoxRequest& request)
     }
     // Owned by the main window, so that window managers keep it above it.
     QWidget* owner = MainForm() != nullptr && MainForm()->isVisible() ? MainForm() : QApplication::activeWindow();
-    QMessageBox box(request.icon_error ? QMessageBox::Critical : QMessageBox::NoIcon, request.caption,
-                    request.text, QMessageBox::Ok, owner);
-    // The text is shown as it is, never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
-    }
+    TMessageBox box(request, owner);
     // Modal by hand: the other windows lose their input while the box is
     // open, but a request to close one of them still reaches it, and
     // dismisses the box (a modal box of the platform would swallow it).

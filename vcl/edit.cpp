@@ -3,23 +3,16 @@
 
 #include "vcl/graphics.h"
 
-#include <QGuiApplication>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QPointer>
 
 namespace vcl {
 
-// Only the application object hears of these changes; no widget takes them.
-detail::TEditBirthFont::TEditBirthFont() : saved_(QGuiApplication::font())
-{
-    QGuiApplication::setFont(TFont().ToQFont());
-}
-
 TEdit::TEdit(TComponent* owner) : TWidgetControl<QLineEdit>(owner)
 {
-    // Its own until its control's font comes, so that putting the
-    // application's font back does not lay it out again in that.
-    setFont(QGuiApplication::font());
-    QGuiApplication::setFont(saved_);
     // The frame is drawn over the line edit's own margin, which leaves the
     // large digits of a narrow edit the room they need.
     setFrame(false);
@@ -43,6 +36,19 @@ void TEdit::paintEvent(QPaintEvent* event)
     const QRect inner = DrawBevel(painter, rect(), TBevelCut::bvLowered, 1);
     painter.fillRect(inner.left(), inner.top(), inner.width(), 1, ToQColor(cl3DDkShadow));
     painter.fillRect(inner.left(), inner.top(), 1, inner.height(), ToQColor(cl3DDkShadow));
+}
+
+// Qt's own menu, without the icons that a desktop's theme gives its items:
+// Qt leaves room for them even when told not to show them in menus, which
+// makes the menu wider on such a desktop.
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (QPointer<QMenu> menu = createStandardContextMenu()) {
+        for (QAction* action : menu->actions())
+            action->setIcon(QIcon());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
 }
 
 }  // namespace vcl

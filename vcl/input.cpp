@@ -445,9 +445,24 @@ ModalInput::~ModalInput()
 
 bool ModalInput::eventFilter(QObject* receiver, QEvent* event)
 {
-    if (event->type() == QEvent::Close && receiver != &box_ && receiver->isWidgetType() &&
-        static_cast<QWidget*>(receiver)->isWindow()) {
+    const bool other_window =
+        receiver != &box_ && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow();
+    if (event->type() == QEvent::Close && other_window) {
         box_.done(QDialog::Accepted);
+        return false;
+    }
+    // The window system gave another window the keyboard (a click on the
+    // owner, say): the box takes it back, once that activation is over.
+    if (event->type() == QEvent::WindowActivate && other_window) {
+        QMetaObject::invokeMethod(
+            &box_,
+            [box = &box_] {
+                if (box->isVisible() && !box->isActiveWindow()) {
+                    box->raise();
+                    box->activateWindow();
+                }
+            },
+            Qt::QueuedConnection);
         return false;
     }
     if (!IsUserInput(event->type()))

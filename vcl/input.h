@@ -23,8 +23,11 @@
 // | (a widget pressed) | Qt's own grab (2)          |                 |                    |                  |
 // | input held         | the InputQueue, which      | the queue       | the queue          | the window, at   |
 // | (the mine sweep)   | gives it back in order     |                 |                    | once             |
-// | a box open         | the box; dropped for every | the box; dropped| dropped elsewhere  | ends the box,    |
-// |                    | other window (ModalInput)  | elsewhere       |                    | then the window  |
+// | a box open         | the box; dropped for every | the box, which  | dropped elsewhere  | ends the box,    |
+// |                    | other window (ModalInput)  | takes it back   |                    | then the window  |
+// |                    |                            | from any other  |                    |                  |
+// |                    |                            | window; dropped |                    |                  |
+// |                    |                            | elsewhere       |                    |                  |
 //
 // (1) Only the left button holds the mouse to where it went down. A right or
 //     middle release that Qt gives to the widget it went down on goes on to
@@ -48,7 +51,9 @@
 // - InputQueue: ExcludeUserInputEvents holds back only the window system's
 //   input, not posted events (FormTest.InputDuringTheSweepWaitsUntil...);
 // - ModalInput: Qt's window modality swallows a close request to the owner,
-//   which must still end the program (FormTest.ClosingTheWindowDismisses...).
+//   which must still end the program (FormTest.ClosingTheWindowDismisses...);
+//   so the box also takes the keyboard back by itself when the window system
+//   hands it to the owner (FormTest.WinMessageBoxTakesTheKeyboardBack...).
 
 #include "vcl/types.h"
 
@@ -228,10 +233,12 @@ private:
     std::vector<Held> held_;
 };
 
-// Drops the player's input to every window but a box, while it lives. A
-// request to close another window still reaches it, and closes the box
-// first: the handler that opened the box then finishes before the program
-// ends. (Qt's own window modality would swallow that request.)
+// Drops the player's input to every window but a box, while it lives, and
+// gives the box back the keyboard whenever the window system hands it to
+// another of the program's windows. A request to close another window still
+// reaches it, and closes the box first: the handler that opened the box then
+// finishes before the program ends. (Qt's own window modality would swallow
+// that request.)
 class ModalInput : public QObject {
 public:
     explicit ModalInput(QDialog& box);
