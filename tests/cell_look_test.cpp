@@ -247,11 +247,13 @@ TEST_F(FormTest, FaceFollowsThePointerTheHeldButtonAndTheLatch)
         {"up", false, clBtnHighlight, cl3DDkShadow, Inside::Face},
         {"up, pointer over", false, clBtnHighlight, cl3DDkShadow, Inside::Face},
         {"held", false, cl3DDkShadow, clBtnHighlight, Inside::Face},
+        {"held, pointer away", false, clBtnHighlight, cl3DDkShadow, Inside::Face},
         {"latched, pointer over", false, cl3DDkShadow, clBtnHighlight, Inside::Checkerboard},
         {"latched", false, cl3DDkShadow, clBtnHighlight, Inside::Checkerboard},
         {"up", true, std::nullopt, std::nullopt, Inside::SeeThrough},
         {"up, pointer over", true, clBtnHighlight, clBtnShadow, Inside::SeeThrough},
         {"held", true, clBtnShadow, clBtnHighlight, Inside::SeeThrough},
+        {"held, pointer away", true, std::nullopt, std::nullopt, Inside::SeeThrough},
         {"latched, pointer over", true, clBtnShadow, clBtnHighlight, Inside::SeeThrough},
         {"latched", true, clBtnShadow, clBtnHighlight, Inside::Checkerboard},
     };
@@ -282,7 +284,7 @@ TEST_F(FormTest, FaceFollowsThePointerTheHeldButtonAndTheLatch)
         const QPoint on = form->PnTt->pos() + OnBoard(0, 1);  // a 1, beside the mine
         TSpeedButton& cell = *Cell(0, 1);
         ASSERT_EQ(cell.Flat(), flat);
-        const Look* look = flat ? looks + 5 : looks;
+        const Look* look = flat ? looks + 6 : looks;
 
         QTest::mouseMove(window, away);
         expect(*look++, cell);
@@ -292,8 +294,10 @@ TEST_F(FormTest, FaceFollowsThePointerTheHeldButtonAndTheLatch)
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, on);
         ASSERT_TRUE(cell.Held());
         expect(*look++, cell);
-        // Let go away from it: no click.
+        // Held, the pointer away from it: drawn up. Let go there: no click.
         QTest::mouseMove(window, away);
+        ASSERT_FALSE(cell.Held());  // pushed in only under the pointer
+        expect(*look++, cell);
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, away);
         ASSERT_FALSE(cell.Down());
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, on);

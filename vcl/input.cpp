@@ -225,6 +225,9 @@ bool TPointerRoute::Mouse(QMouseEvent& event)
     }
     case QEvent::MouseMove:
         if (capture_ != nullptr) {
+            // The held control is under the pointer only while it is over
+            // it; no other control hears of the pointer until the release.
+            SetHover(capture_->PointerRect().contains(pos) ? capture_ : nullptr);
             const QPoint at = local(*capture_);
             capture_->MouseMove(shift, at.x(), at.y());
             return true;
