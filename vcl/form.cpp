@@ -81,10 +81,18 @@ void TForm::MoveTo(int left, int top)
     // asking the window for a position that the window system last reported
     // would otherwise be dropped as no change, although the window is on its
     // way elsewhere by an earlier move.
-    if (QWindow* native = windowHandle(); native != nullptr && isVisible())
+    //
+    // Qt works out the client area's place from the frame's with the frame
+    // it last read, and forgets it at each report of the window's place
+    // until it is read again: a place asked for in between would be sent as
+    // the client area's, and the window would land the frame's width and
+    // title up and to the left. The frame is read first.
+    if (QWindow* native = windowHandle(); native != nullptr && isVisible()) {
+        native->frameMargins();
         native->setFramePosition(where);
-    else
+    } else {
         move(where);
+    }
 }
 
 void TForm::moveEvent(QMoveEvent* event)
@@ -183,15 +191,14 @@ void TForm::FitToControls()
             asked_sizes_.erase(asked_sizes_.begin());
         asked_sizes_.push_back(used.size());
     }
-    // Qt sends a new size of a shown window together with the place of its
-    // client area as the widget last heard of it, and the window manager
-    // takes that place as given. Right after a move whose answer has not
-    // come yet, that place is the frame's, so the window would land the
-    // frame's width and title away from where the program put it. The
-    // client area's place is set from the frame's first.
+    // A shown window gets its new size and the place of its client area in
+    // one request to the native window, the place worked out from the
+    // frame's, as a move asks for it. Through the widget Qt would send the
+    // new size with the place the widget last heard of, or nothing when
+    // that place already matches.
     if (QWindow* native = windowHandle(); native != nullptr && isVisible() && size() != used.size()) {
         const QMargins frame = native->frameMargins();
-        setGeometry(QRect(QPoint(left_ + frame.left(), top_ + frame.top()), size()));
+        native->setGeometry(QRect(QPoint(left_ + frame.left(), top_ + frame.top()), used.size()));
     }
     if (minimumSize() != used.size() || maximumSize() != used.size())
         setFixedSize(used.size());

@@ -11,7 +11,9 @@
 # right button, or by another program's request; the client sizes after New
 # game with the frame's corner in place; the shake of the mine hit on 10, 15
 # and 25 rows, RUNS times each (default 20): every jump of the frame, 4
-# pixels away and back, and where it ends; a held arrow whose release goes to
+# pixels away and back, and where it ends; New games and sweeps in quick
+# turn (Return held, cells clicked for 15 s) leave the frame where it
+# was; a held arrow whose release goes to
 # a popup or is lost while the window is minimised never steps by itself
 # afterwards; Alt+F4 and the close box end the game with status 0. With
 # TESTS (the unit tests' program), also runs those of its tests that need a
@@ -221,6 +223,41 @@ for rows in 10 15 25; do
 done
 echo "clicks on cells given again: $lost_clicks; runs played again: $retried"
 ((shake_failures == 0)) || fail "$shake_failures shakes lost or added jumps"
+
+# New games and mine sweeps in quick turn: Return held down (the X server's
+# repeat) while cells are clicked, left and right, for 15 s (xdotool's click
+# takes about 100 ms). Each New game shrinks the window and grows it again
+# while the shake's moves are still being answered; the frame must end where
+# it started, or 4 pixels below or above if a shake is half way.
+fast_play() {
+    local cols=$1 rows=$2 seed=$3 words i c r start end deadline
+    new_game "$cols" "$rows"
+    start=${frame#*+}
+    RANDOM=$seed
+    xdotool keydown Return
+    deadline=$((SECONDS + 15))
+    while ((SECONDS < deadline)); do
+        words=()
+        for ((i = 0; i < 10; i++)); do
+            c=$((RANDOM % cols)) r=$((RANDOM % rows))
+            words+=(mousemove --window "$window" $((92 + 22 * c + 11)) $((2 + 22 * r + 11)) click $((RANDOM % 2 ? 1 : 3)))
+        done
+        xdotool "${words[@]}"
+    done
+    xdotool keyup Return
+    sleep 0.5
+    "$xwin" wmsync "$window" || fail "openbox does not answer after the fast play"
+    read_frame || fail "cannot read the frame after the fast play"
+    end=${frame#*+}
+    local sx=${start%+*} sy=${start#*+} ex=${end%+*} ey=${end#*+}
+    ((ex == sx && (ey == sy || ey == sy + 4 || ey == sy - 4))) ||
+        fail "fast New games and sweeps on $cols x $rows (seed $seed) moved the frame from $start to $end"
+    echo "fast New games and sweeps on $cols x $rows (seed $seed): the frame went from $start to $end"
+}
+for run in "10 10 1" "10 10 2" "35 25 1" "35 25 2"; do
+    # shellcheck disable=SC2086
+    fast_play $run
+done
 
 # A held arrow whose release is lost: the edit's context menu (the Menu key)
 # takes the pointer, or the window is minimised, while the column selector's
