@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cmath>
+
 using namespace vcl;
 
 namespace {
@@ -152,6 +154,44 @@ TEST_F(FormTest, PanelDrawsEachCellAsItDrawsItselfAtScale1And2)
             for (int x = r.left(); x <= r.right(); ++x)
                 for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
                     ASSERT_EQ(two.pixel(2 * x + d.x(), 2 * y + d.y()), one.pixel(x, y)) << x << ", " << y;
+    }
+}
+
+// At every scale neighbouring cells share the device pixels between them:
+// none of the board panel shows through between two raised cells, wherever
+// the panel stands on the device's pixels.
+TEST_F(FormTest, NeighbouringCellsTouchAtEveryScale)
+{
+    LayBoard(kBoard);
+    Show();
+    constexpr TColor kPanel = 0x00FF00;  // a colour no raised cell shows
+    form->PnTt->SetColor(kPanel);
+    const QRgb panel_colour = ToQColor(kPanel).rgb();
+    QWidget& panel = form->PnTt->Widget();
+    QRect board;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 5; ++c)
+            board |= Cell(r, c)->BoundsRect();
+    for (const double scale : {1.25, 4.0 / 3.0, 1.5, 1.75, 2.5, 3.0}) {
+        for (const QPoint offset : {QPoint(0, 0), QPoint(1, 1)}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", panel at " << offset.x() << ", " << offset.y());
+            const QSize size = panel.size() + QSize(offset.x(), offset.y());
+            QImage image(QSize(std::ceil(size.width() * scale), std::ceil(size.height() * scale)),
+                         QImage::Format_RGB32);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::magenta);
+            panel.render(&image, offset);
+            image.setDevicePixelRatio(1);
+            // Every device pixel whose centre lies on the board.
+            const QRectF on_device((board.topLeft() + offset) * scale, QSizeF(board.size()) * scale);
+            int seams = 0;
+            QPoint first;
+            for (int y = int(std::ceil(on_device.top() - 0.5)); y + 0.5 < on_device.bottom(); ++y)
+                for (int x = int(std::ceil(on_device.left() - 0.5)); x + 0.5 < on_device.right(); ++x)
+                    if (image.pixel(x, y) == panel_colour && seams++ == 0)
+                        first = QPoint(x, y);
+            EXPECT_EQ(seams, 0) << "the first at " << first.x() << ", " << first.y();
+        }
     }
 }
 

@@ -177,11 +177,15 @@ const QImage& ButtonFace(const TFaceLook& look)
         return found->second;
     // A filled face covers every pixel: without an alpha channel it is
     // copied, not blended.
-    QImage image(QSize(look.width, look.height) * look.scale,
+    QImage image(look.device_width, look.device_height,
                  look.filled ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(look.scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    // Drawn in the button's own pixels, stretched over the device pixels it
+    // covers: at a fractional ratio that is a pixel more or less than the
+    // ratio times its size, as its edges fall.
+    painter.scale(static_cast<qreal>(look.device_width) / std::max(look.width, 1),
+                  static_cast<qreal>(look.device_height) / std::max(look.height, 1));
     DrawFace(painter, look);
     painter.end();
     return faces.emplace(look, std::move(image)).first->second;

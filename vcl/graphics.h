@@ -35,9 +35,10 @@ QRect DrawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width);
 // Everything a button's face depends on: its size on a device of a scale,
 // whether it is flat, pushed in, hot or latched, and whether it is filled.
 struct TFaceLook {
-    int width = 0;
+    int width = 0;  // in the button's own pixels
     int height = 0;
-    qreal scale = 1;
+    int device_width = 0;  // the device pixels that the face covers
+    int device_height = 0;
     bool flat = false;
     bool pushed = false;  // held down or latched
     bool hot = false;     // flat, with the pointer over it

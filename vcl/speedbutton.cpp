@@ -191,10 +191,22 @@ TSpeedButton::Placement TSpeedButton::ContentPlacement() const
 
 void TSpeedButton::Draw(QPainter& painter) const
 {
+    // The face covers the device pixels whose centres lie in the button: its
+    // edges fall where a neighbour's edges fall, so that neighbours touch
+    // at every ratio, without a seam between them or a pixel drawn twice.
+    const QTransform device = painter.deviceTransform();
+    const bool on_pixels = device.type() <= QTransform::TxScale;
+    QRect pixels(0, 0, Width(), Height());
+    if (on_pixels) {
+        const QRectF exact = device.mapRect(QRectF(0, 0, Width(), Height()));
+        pixels.setCoords(qRound(exact.left()), qRound(exact.top()), qRound(exact.right()) - 1,
+                         qRound(exact.bottom()) - 1);
+    }
     TFaceLook look;
     look.width = Width();
     look.height = Height();
-    look.scale = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
+    look.device_width = pixels.width();
+    look.device_height = pixels.height();
     look.flat = flat_;
     look.pushed = held_ || down_;
     // The look follows the button's own Enabled; a disabled parent changes
@@ -202,7 +214,21 @@ void TSpeedButton::Draw(QPainter& painter) const
     look.hot = flat_ && hot_;
     look.latched = down_ && !look.hot;
     look.filled = !flat_;
-    painter.drawImage(QPoint(0, 0), ButtonFace(look));
+    const QImage& face = ButtonFace(look);
+    if (device.type() <= QTransform::TxTranslate && QPointF(pixels.topLeft()) == device.map(QPointF(0, 0))) {
+        // One device pixel to one of the button's, on whole pixels.
+        painter.drawImage(QPoint(0, 0), face);
+    } else if (on_pixels) {
+        // Drawn in device pixels: everything between the painter's
+        // coordinates and the device is undone, only the move is left.
+        const QTransform world = painter.worldTransform();
+        painter.setWorldTransform(QTransform::fromTranslate(pixels.left(), pixels.top()) *
+                                  (world.inverted() * device).inverted());
+        painter.drawImage(QPoint(0, 0), face);
+        painter.setWorldTransform(world);
+    } else {
+        painter.drawImage(QRect(0, 0, Width(), Height()), face);
+    }
 
     if (glyph_.Empty() && caption_.isEmpty())
         return;
