@@ -7,6 +7,7 @@
 #include "vcl/input.h"
 #include "vcl/start.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -18,7 +19,6 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>

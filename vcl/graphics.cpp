@@ -247,13 +247,18 @@ void DrawPicture(QPainter& painter, const QImage& picture, const QRect& source, 
     const QPointF centre = area.center();
     const QPointF at(std::floor(centre.x() - blocks.width() / 2.0 + 0.5 + kSlack),
                      std::floor(centre.y() - blocks.height() / 2.0 + 0.5 + kSlack));
-    // Draw in device pixels: everything between the painter's coordinates
-    // and the device is undone, only the move to `at` is left.
-    const QTransform to_device = painter.worldTransform().inverted() * device;
-    painter.save();
+    DrawOnDevicePixels(painter, blocks, at);
+}
+
+void DrawOnDevicePixels(QPainter& painter, const QImage& image, QPointF at)
+{
+    // Everything between the painter's coordinates and the device is
+    // undone, only the move to `at` is left.
+    const QTransform world = painter.worldTransform();
+    const QTransform to_device = world.inverted() * painter.deviceTransform();
     painter.setWorldTransform(QTransform::fromTranslate(at.x(), at.y()) * to_device.inverted());
-    painter.drawImage(QPointF(0, 0), blocks);
-    painter.restore();
+    painter.drawImage(QPointF(0, 0), image);
+    painter.setWorldTransform(world);
 }
 
 namespace {

@@ -32,8 +32,9 @@ void DrawFrame(QPainter& painter, const QRect& rect, TColor top_left, TColor bot
 // `cut` asks; returns the rect inside it.
 QRect DrawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width);
 
-// Everything a button's face depends on: its size on a device of a scale,
-// whether it is flat, pushed in, hot or latched, and whether it is filled.
+// Everything a button's face depends on: its size, and the device pixels it
+// covers; whether it is flat, pushed in, hot or latched, and whether it is
+// filled.
 struct TFaceLook {
     int width = 0;  // in the button's own pixels
     int height = 0;
@@ -53,6 +54,10 @@ const QImage& ButtonFace(const TFaceLook& look);
 // Draws the `source` part of `picture` where `target` lies, each picture
 // pixel as an even block of whole device pixels, centred on the target.
 void DrawPicture(QPainter& painter, const QImage& picture, const QRect& source, const QRect& target);
+
+// Draws `image` pixel for pixel onto the painter's device, its corner at the
+// device pixel `at`, whatever the painter's transform (a move and a scale).
+void DrawOnDevicePixels(QPainter& painter, const QImage& image, QPointF at);
 
 // A picture: size, palette and pixels. Assigning copies them; the copies
 // share one store, as nothing changes a picture once it is made.

@@ -219,13 +219,7 @@ void TSpeedButton::Draw(QPainter& painter) const
         // One device pixel to one of the button's, on whole pixels.
         painter.drawImage(QPoint(0, 0), face);
     } else if (on_pixels) {
-        // Drawn in device pixels: everything between the painter's
-        // coordinates and the device is undone, only the move is left.
-        const QTransform world = painter.worldTransform();
-        painter.setWorldTransform(QTransform::fromTranslate(pixels.left(), pixels.top()) *
-                                  (world.inverted() * device).inverted());
-        painter.drawImage(QPoint(0, 0), face);
-        painter.setWorldTransform(world);
+        DrawOnDevicePixels(painter, face, pixels.topLeft());
     } else {
         painter.drawImage(QRect(0, 0, Width(), Height()), face);
     }
