@@ -5,6 +5,7 @@
 #include "vcl/guard.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -15,6 +16,10 @@
 
 #include <algorithm>
 #include <cstdint>
+
+#if defined(VCL_XCB)
+#include <xcb/xcb.h>
+#endif
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -55,6 +60,33 @@ void FaultIn(const void* bits, qsizetype size)
 #endif
 }
 
+// Sends the X server a request for the client area of `window` at `rect`,
+// past Qt. False where the window is not an X11 one, or where its pixels are
+// not the window system's (a scaled window), so that Qt has to send it.
+bool AskXServer(const QWindow& window, const QRect& rect)
+{
+#if defined(VCL_XCB) && QT_CONFIG(xcb)
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        window.devicePixelRatio() != 1.0)
+        return false;
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(rect.x()), static_cast<std::uint32_t>(rect.y()),
+                                    static_cast<std::uint32_t>(rect.width()),
+                                    static_cast<std::uint32_t>(rect.height())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection);
+    return true;
+#else
+    (void)window;
+    (void)rect;
+    return false;
+#endif
+}
+
 }  // namespace
 
 void TForm::SetLeft(int left)
@@ -77,22 +109,30 @@ void TForm::MoveTo(int left, int top)
             asked_.erase(asked_.begin());
         asked_.push_back(where);
     }
-    // A shown window is moved through its native window's frame position:
-    // asking the window for a position that the window system last reported
-    // would otherwise be dropped as no change, although the window is on its
-    // way elsewhere by an earlier move.
-    //
-    // Qt works out the client area's place from the frame's with the frame
-    // it last read, and forgets it at each report of the window's place
-    // until it is read again: a place asked for in between would be sent as
-    // the client area's, and the window would land the frame's width and
-    // title up and to the left. The frame is read first.
-    if (QWindow* native = windowHandle(); native != nullptr && isVisible()) {
-        native->frameMargins();
-        native->setFramePosition(where);
-    } else {
+    if (windowHandle() != nullptr && isVisible())
+        AskForPlace(size());
+    else
         move(where);
-    }
+}
+
+// Every request to a shown window names the place of its client area, never
+// the frame's: Qt tells the window manager which of the two a request means
+// by a hint that it rewrites before each request, and a window manager reads
+// that hint when it gets to the request, perhaps after the next rewrite. A
+// request read as the other kind puts the window the frame's width and title
+// off, and for good.
+void TForm::AskForPlace(QSize size)
+{
+    QWindow* native = windowHandle();
+    const QMargins frame = native->frameMargins();
+    const QRect wanted(QPoint(left_ + frame.left(), top_ + frame.top()), size);
+    // Qt passes on no request for the geometry it last heard of, asked or
+    // reported, although earlier requests may still take the window
+    // elsewhere (a shake would lose jumps: e2e.window_manager). Such a
+    // request goes to the X server past Qt; elsewhere the place is asked for
+    // again at the next report.
+    place_unsent_ = wanted == native->geometry() && !AskXServer(*native, wanted);
+    native->setGeometry(wanted);
 }
 
 void TForm::moveEvent(QMoveEvent* event)
@@ -103,9 +143,14 @@ void TForm::moveEvent(QMoveEvent* event)
     if (!event->spontaneous())
         return;
     const QPoint where = pos();
-    if (std::find(asked_.begin(), asked_.end(), where) != asked_.end())
-        return;  // an answer, perhaps to an earlier move
+    if (std::find(asked_.begin(), asked_.end(), where) != asked_.end()) {
+        // An answer, perhaps to an earlier move.
+        if (place_unsent_ && where != QPoint(left_, top_) && windowHandle() != nullptr)
+            AskForPlace(size());
+        return;
+    }
     asked_.clear();
+    place_unsent_ = false;
     left_ = where.x();
     top_ = where.y();
 }
@@ -191,21 +236,20 @@ void TForm::FitToControls()
             asked_sizes_.erase(asked_sizes_.begin());
         asked_sizes_.push_back(used.size());
     }
-    // A shown window gets its new size and the place of its client area in
-    // one request to the native window, the place worked out from the
-    // frame's, as a move asks for it. Through the widget Qt would send the
-    // new size with the place the widget last heard of, or nothing when
-    // that place already matches.
-    if (QWindow* native = windowHandle(); native != nullptr && isVisible() && size() != used.size()) {
-        const QMargins frame = native->frameMargins();
-        native->setGeometry(QRect(QPoint(left_ + frame.left(), top_ + frame.top()), used.size()));
-    }
+    // The size is fixed first: on a shown window that also asks for the new
+    // size, at the place the widget last heard of. The window is then asked
+    // for its size and place in one request, which comes last and so holds.
+    const bool resized = size() != used.size();
     if (minimumSize() != used.size() || maximumSize() != used.size())
         setFixedSize(used.size());
+    if (windowHandle() != nullptr && isVisible()) {
+        if (resized || place_unsent_)
+            AskForPlace(used.size());
+        return;
+    }
     // Without a window manager nothing holds another program to that: a
     // size that the window system reports is replaced here as well.
-    if (size() != used.size())
-        resize(used.size());
+    resize(used.size());
 }
 
 void TForm::resizeEvent(QResizeEvent* event)

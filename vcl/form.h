@@ -73,6 +73,7 @@ protected:
 private:
     void FitToControls();
     void MoveTo(int left, int top);
+    void AskForPlace(QSize size);
     void FaultInNewPixels();
 
     bool auto_size_ = false;
@@ -88,6 +89,9 @@ private:
     // Sizes the fit asked for lately: a report of one of them is an answer
     // that may come late, not a size of another's choosing.
     std::vector<QSize> asked_sizes_;
+    // The last place asked for was the one that the native window last
+    // heard of, and Qt did not pass it on.
+    bool place_unsent_ = false;
     // The window's store of pixels as it was last faulted in whole.
     const void* faulted_in_ = nullptr;
     qsizetype faulted_in_size_ = 0;

@@ -230,7 +230,7 @@ echo "clicks on cells given again: $lost_clicks; runs played again: $retried"
 # while the shake's moves are still being answered; the frame must end where
 # it started, or 4 pixels below or above if a shake is half way.
 fast_play() {
-    local cols=$1 rows=$2 seed=$3 words i c r start end deadline
+    local cols=$1 rows=$2 seed=$3 rate=$4 words i c r b start end deadline
     new_game "$cols" "$rows"
     start=${frame#*+}
     RANDOM=$seed
@@ -238,9 +238,14 @@ fast_play() {
     deadline=$((SECONDS + 15))
     while ((SECONDS < deadline)); do
         words=()
-        for ((i = 0; i < 10; i++)); do
-            c=$((RANDOM % cols)) r=$((RANDOM % rows))
-            words+=(mousemove --window "$window" $((92 + 22 * c + 11)) $((2 + 22 * r + 11)) click $((RANDOM % 2 ? 1 : 3)))
+        for ((i = 0; i < 20; i++)); do
+            c=$((RANDOM % cols)) r=$((RANDOM % rows)) b=$((RANDOM % 2 ? 1 : 3))
+            words+=(mousemove --window "$window" $((92 + 22 * c + 11)) $((2 + 22 * r + 11)))
+            # xdotool's click waits 100 ms after the release.
+            case $rate in
+            10) words+=(click "$b") ;;
+            60) words+=(mousedown "$b" mouseup "$b" sleep 0.015) ;;
+            esac
         done
         xdotool "${words[@]}"
     done
@@ -251,10 +256,12 @@ fast_play() {
     end=${frame#*+}
     local sx=${start%+*} sy=${start#*+} ex=${end%+*} ey=${end#*+}
     ((ex == sx && (ey == sy || ey == sy + 4 || ey == sy - 4))) ||
-        fail "fast New games and sweeps on $cols x $rows (seed $seed) moved the frame from $start to $end"
-    echo "fast New games and sweeps on $cols x $rows (seed $seed): the frame went from $start to $end"
+        fail "New games and sweeps at $rate clicks a second on $cols x $rows (seed $seed) moved the frame from $start to $end"
+    echo "New games and sweeps at $rate clicks a second on $cols x $rows (seed $seed): the frame went from $start to $end"
 }
-for run in "10 10 1" "10 10 2" "35 25 1" "35 25 2"; do
+# Columns, rows, seed, clicks a second. A 25-row sweep leaves the window 4
+# pixels off, as every odd number of jumps does.
+for run in "10 10 1 10" "10 10 2 60" "35 25 1 10" "35 25 2 60" "35 25 3 60"; do
     # shellcheck disable=SC2086
     fast_play $run
 done
