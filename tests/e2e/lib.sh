@@ -6,6 +6,12 @@
 #                     printed ($tmp/game.log, if the script has one and it is
 #                     not empty), set failed=1 (a script's exit trap may keep
 #                     a picture of the window then) and exit with status 1.
+#   wait_until CMD...  run CMD every 50 ms until it succeeds, for up to 10 s;
+#                     false if it never did.
+#   openbox_start     start openbox on $DISPLAY with the tests' settings, its
+#                     output in $tmp/openbox.log, and wait until it manages
+#                     the screen; sets wm_pid. Fails the script if it does not.
+#   openbox_stop      end it again (for the script's exit trap).
 
 fail() {
     # shellcheck disable=SC2034 # read by the script's exit trap
@@ -16,4 +22,27 @@ fail() {
         cat "$tmp/game.log" >&2
     fi
     exit 1
+}
+
+wait_until() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+openbox_start() {
+    openbox --sm-disable --config-file "$(dirname "${BASH_SOURCE[0]}")/openbox-rc.xml" >"$tmp/openbox.log" 2>&1 &
+    wm_pid=$!
+    wait_until eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+        { cat "$tmp/openbox.log" >&2; fail "openbox did not start"; }
+}
+
+openbox_stop() {
+    if [[ -n ${wm_pid:-} ]]; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+    fi
 }

@@ -28,30 +28,12 @@ python=python3
 
 wm_pid=""
 xsession_on_exit() {
-    if [[ -n $wm_pid ]]; then
-        kill "$wm_pid" 2>/dev/null || true
-        wait "$wm_pid" 2>/dev/null || true
-    fi
+    openbox_stop
 }
 xsession_scratch winbox
 
-wait_until() {
-    local i
-    for ((i = 0; i < 200; i++)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
 xsession_start "$tmp" || fail "cannot start Xvfb"
-openbox --sm-disable --config-file "$here/openbox-rc.xml" >"$tmp/openbox.log" 2>&1 &
-wm_pid=$!
-wait_until wm_running || { cat "$tmp/openbox.log" >&2; fail "openbox did not start"; }
+openbox_start
 
 # The program's title comes from its file name: first letter as it is, the
 # rest in small letters, up to the first dot.

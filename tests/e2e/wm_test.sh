@@ -37,22 +37,9 @@ xsession_on_exit() {
         "$xwin" shot "$window" "$PWD/durgonda-wm-failure.png" >/dev/null 2>&1 &&
             echo "The window at the failure: $PWD/durgonda-wm-failure.png"
     fi
-    if [[ -n $wm_pid ]]; then
-        kill "$wm_pid" 2>/dev/null || true
-        wait "$wm_pid" 2>/dev/null || true
-    fi
+    openbox_stop
 }
 xsession_scratch wm
-
-# Polls a command for up to 10 s.
-wait_until() {
-    local i
-    for ((i = 0; i < 200; i++)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
 
 # The frame and the client as the X server has them: sets frame
 # (WxH+X+Y), client (WxH) and closebox ("X Y" on the screen, or empty).
@@ -66,10 +53,6 @@ read_frame() {
 
 framed() {
     read_frame && [[ ${frame%%+*} != "$client" ]]
-}
-
-wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 start_game() {
@@ -106,9 +89,7 @@ close_and_expect_zero() {
 }
 
 xsession_start "$tmp" || fail "cannot start Xvfb"
-openbox --sm-disable --config-file "$here/openbox-rc.xml" >"$tmp/openbox.log" 2>&1 &
-wm_pid=$!
-wait_until wm_running || { cat "$tmp/openbox.log" >&2; fail "openbox did not start"; }
+openbox_start
 echo "openbox on $DISPLAY"
 
 start_game
