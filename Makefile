@@ -17,6 +17,8 @@
 #             each part is skipped with a note without its tools)
 # make build  configure and build everything (Release) into build/
 # make clean  remove build/
+# make dist   the source release, build/durgonda-1.0.tar.xz, from what git
+#             tracks at HEAD
 # make package      the Debian package, build/durgonda_1.0-1_amd64.deb
 # make screenshots  pictures of the real game into docs/
 # make soak MINUTES=3  the game under random input for a warm-up minute and
@@ -29,7 +31,7 @@ STARTUP_TOOLS := ../shared/tools/startup
 LATENCY_TOOLS := ../shared/tools/latency
 MINUTES := 3
 
-.PHONY: all deps build run test check test-sanitize bench clean package screenshots soak bench-startup
+.PHONY: all deps build run test check test-sanitize bench clean dist package screenshots soak bench-startup
 
 all: build
 
@@ -95,6 +97,11 @@ bench-startup: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# The tarball a source package is made from: what git tracks at HEAD, under
+# durgonda-1.0/ (changes not yet committed are not in it).
+dist:
+	bash scripts/dist.sh $(BUILD)
 
 # Built by dpkg-buildpackage from debian/, on a copy of the tree in
 # $(BUILD)/package/; the .deb files land in $(BUILD)/.

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The source release as a distribution takes it: make dist's tarball of the
+# git HEAD of SOURCE_DIR becomes the orig tarball of a Debian source package
+# (dpkg-source -b); that source package, unpacked in a folder of its own,
+# builds the binary package (dpkg-buildpackage -b); and lintian --pedantic
+# finds no error or warning in the .dsc or the .deb. Every tag lintian
+# shows is printed.
+#
+#   source_package_test.sh SOURCE_DIR
+#
+# Exit status 77 (skipped) when SOURCE_DIR is not a git work tree, as in a
+# tree unpacked from the tarball itself: there is no release to make there.
+set -euo pipefail
+
+src=$(cd "${1:?usage: source_package_test.sh SOURCE_DIR}" && pwd)
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+if ! git -C "$src" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+    echo "$src is not a git work tree: no source release to make; skipped"
+    exit 77
+fi
+for tool in dpkg-source dpkg-buildpackage dpkg-parsechangelog lintian; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh test)"
+done
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/durgonda-source.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+upstream=${version%-*}
+
+# The release, and the source package made from it. The tree the source
+# package is made from is the tarball's, so that what git does not track
+# cannot slip in.
+tarball=$(bash "$src/scripts/dist.sh" "$tmp/dist" "$src" | tail -n 1)
+[[ $(basename "$tarball") == "durgonda-$upstream.tar.xz" ]] ||
+    fail "make dist wrote $tarball, not durgonda-$upstream.tar.xz"
+mkdir "$tmp/source"
+cp "$tarball" "$tmp/source/durgonda_$upstream.orig.tar.xz"
+tar -xf "$tarball" -C "$tmp/source"
+[[ -f $tmp/source/durgonda-$upstream/debian/control ]] ||
+    fail "the tarball has no durgonda-$upstream/debian/control"
+(cd "$tmp/source" && dpkg-source -b "durgonda-$upstream") || fail "dpkg-source -b failed"
+dsc=$tmp/source/durgonda_$version.dsc
+[[ -f $dsc ]] || fail "dpkg-source made no $(basename "$dsc")"
+
+# The binary package, from the source package alone, in a clean folder. A
+# make or ctest above this script must not hand its job server or flags
+# down to debian/rules.
+unset MAKEFLAGS MFLAGS MAKELEVEL DESTDIR
+mkdir "$tmp/binary"
+dpkg-source -x "$dsc" "$tmp/binary/durgonda-$upstream" >/dev/null || fail "dpkg-source -x failed"
+(cd "$tmp/binary/durgonda-$upstream" && dpkg-buildpackage -b -us -uc --jobs-try=auto) ||
+    fail "dpkg-buildpackage failed on the unpacked source package"
+debs=("$tmp"/binary/durgonda_"$version"_*.deb)
+[[ -f ${debs[0]} ]] || fail "the build made no durgonda_${version}_*.deb"
+
+lintian --version
+status=0
+out=$(lintian --pedantic --display-info --info --fail-on error,warning "$dsc" "${debs[0]}" 2>&1) || status=$?
+echo "${out:-lintian: no tag}"
+((status == 0)) || fail "lintian has errors or warnings for the source or the binary package (status $status)"
+echo "lintian: no error or warning for $(basename "$dsc") and $(basename "${debs[0]}")"
