@@ -18,7 +18,7 @@
 # make build  configure and build everything (Release) into build/
 # make clean  remove build/
 # make dist   the source release, build/durgonda-1.0.tar.xz, from what git
-#             tracks at HEAD
+#             tracks at HEAD but debian/
 # make package      the Debian package, build/durgonda_1.0-1_amd64.deb
 # make screenshots  pictures of the real game into docs/
 # make soak MINUTES=3  the game under random input for a warm-up minute and
@@ -99,7 +99,7 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
 # The tarball a source package is made from: what git tracks at HEAD, under
-# durgonda-1.0/ (changes not yet committed are not in it).
+# durgonda-1.0/, without debian/ (changes not yet committed are not in it).
 dist:
 	bash scripts/dist.sh $(BUILD)
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The source release: OUT_DIR/durgonda-VERSION.tar.xz, made with git archive
-# from what git tracks at HEAD, every path under durgonda-VERSION/. VERSION
+# from what git tracks at HEAD, every path under durgonda-VERSION/, less
+# what .gitattributes marks export-ignore: debian/, which the Debian source
+# package adds to the release as its own part. VERSION
 # is the project's in CMakeLists.txt; debian/changelog's upstream version
 # must be the same, since the Debian source package is built from this
 # tarball as its durgonda_VERSION.orig.tar.xz.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The source release as a distribution takes it: make dist's tarball of the
-# git HEAD of SOURCE_DIR becomes the orig tarball of a Debian source package
-# (dpkg-source -b); that source package, unpacked in a folder of its own,
+# git HEAD of SOURCE_DIR becomes the orig tarball of a Debian source package,
+# with debian/ from the same commit added to it (dpkg-source -b); that
+# source package, unpacked in a folder of its own,
 # builds the binary package (dpkg-buildpackage -b); and lintian --pedantic
 # finds no error or warning in the .dsc or the .deb. Every tag lintian
 # shows is printed.
@@ -31,17 +32,21 @@ trap 'rm -rf "$tmp"' EXIT
 version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
 upstream=${version%-*}
 
-# The release, and the source package made from it. The tree the source
-# package is made from is the tarball's, so that what git does not track
-# cannot slip in.
+# The release, and the source package made from it and from debian/ at the
+# same commit: the tree the source package is made from is the tarball's,
+# so that what git does not track cannot slip in.
 tarball=$(bash "$src/scripts/dist.sh" "$tmp/dist" "$src" | tail -n 1)
 [[ $(basename "$tarball") == "durgonda-$upstream.tar.xz" ]] ||
     fail "make dist wrote $tarball, not durgonda-$upstream.tar.xz"
 mkdir "$tmp/source"
 cp "$tarball" "$tmp/source/durgonda_$upstream.orig.tar.xz"
 tar -xf "$tarball" -C "$tmp/source"
-[[ -f $tmp/source/durgonda-$upstream/debian/control ]] ||
-    fail "the tarball has no durgonda-$upstream/debian/control"
+[[ -f $tmp/source/durgonda-$upstream/CMakeLists.txt ]] ||
+    fail "the tarball has no durgonda-$upstream/CMakeLists.txt"
+[[ ! -e $tmp/source/durgonda-$upstream/debian ]] ||
+    fail "the tarball has debian/; the Debian packaging is not part of the release"
+git -C "$src" archive --format=tar HEAD debian | tar -xf - -C "$tmp/source/durgonda-$upstream" ||
+    fail "cannot take debian/ from HEAD"
 (cd "$tmp/source" && dpkg-source -b "durgonda-$upstream") || fail "dpkg-source -b failed"
 dsc=$tmp/source/durgonda_$version.dsc
 [[ -f $dsc ]] || fail "dpkg-source made no $(basename "$dsc")"
@@ -51,7 +56,8 @@ dsc=$tmp/source/durgonda_$version.dsc
 # down to debian/rules.
 unset MAKEFLAGS MFLAGS MAKELEVEL DESTDIR
 mkdir "$tmp/binary"
-dpkg-source -x "$dsc" "$tmp/binary/durgonda-$upstream" >/dev/null || fail "dpkg-source -x failed"
+# Unsigned, as made just above.
+dpkg-source --no-check -x "$dsc" "$tmp/binary/durgonda-$upstream" >/dev/null || fail "dpkg-source -x failed"
 (cd "$tmp/binary/durgonda-$upstream" && dpkg-buildpackage -b -us -uc --jobs-try=auto) ||
     fail "dpkg-buildpackage failed on the unpacked source package"
 debs=("$tmp"/binary/durgonda_"$version"_*.deb)
