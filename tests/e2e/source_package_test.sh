@@ -45,7 +45,8 @@ tar -xf "$tarball" -C "$tmp/source"
     fail "the tarball has no durgonda-$upstream/CMakeLists.txt"
 [[ ! -e $tmp/source/durgonda-$upstream/debian ]] ||
     fail "the tarball has debian/; the Debian packaging is not part of the release"
-git -C "$src" archive --format=tar HEAD debian | tar -xf - -C "$tmp/source/durgonda-$upstream" ||
+# The folder's own tree: export-ignore would leave it out of HEAD's.
+git -C "$src" archive --format=tar --prefix=debian/ HEAD:debian | tar -xf - -C "$tmp/source/durgonda-$upstream" ||
     fail "cannot take debian/ from HEAD"
 (cd "$tmp/source" && dpkg-source -b "durgonda-$upstream") || fail "dpkg-source -b failed"
 dsc=$tmp/source/durgonda_$version.dsc
