@@ -5,8 +5,9 @@
 # with debian/ from the same commit added to it (dpkg-source -b); that
 # source package, unpacked in a folder of its own,
 # builds the binary package (dpkg-buildpackage -b); and lintian --pedantic
-# finds no error or warning in the .dsc or the .deb. Every tag lintian
-# shows is printed.
+# shows no tag at all, of whatever level, for the .dsc or the .deb: each
+# one is fixed or overridden with its reason (debian/source/lintian-overrides,
+# debian/durgonda.lintian-overrides), as for the package.lintian test.
 #
 #   source_package_test.sh SOURCE_DIR
 #
@@ -66,7 +67,7 @@ debs=("$tmp"/binary/durgonda_"$version"_*.deb)
 
 lintian --version
 status=0
-out=$(lintian --pedantic --display-info --info --fail-on error,warning "$dsc" "${debs[0]}" 2>&1) || status=$?
-echo "${out:-lintian: no tag}"
-((status == 0)) || fail "lintian has errors or warnings for the source or the binary package (status $status)"
-echo "lintian: no error or warning for $(basename "$dsc") and $(basename "${debs[0]}")"
+lintian --pedantic --display-info --info --show-overrides \
+    --fail-on error,warning,info,pedantic "$dsc" "${debs[0]}" || status=$?
+((status == 0)) || fail "lintian has tags for the source or the binary package (status $status)"
+echo "lintian: no error, warning, info or pedantic tag for $(basename "$dsc") and $(basename "${debs[0]}")"
