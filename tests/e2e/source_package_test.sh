@@ -67,7 +67,7 @@ debs=("$tmp"/binary/durgonda_"$version"_*.deb)
 
 lintian --version
 status=0
-lintian --pedantic --display-info --info --show-overrides \
+lintian --pedantic --display-info --info \
     --fail-on error,warning,info,pedantic "$dsc" "${debs[0]}" || status=$?
 ((status == 0)) || fail "lintian has tags for the source or the binary package (status $status)"
 echo "lintian: no error, warning, info or pedantic tag for $(basename "$dsc") and $(basename "${debs[0]}")"
