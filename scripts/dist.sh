@@ -20,7 +20,7 @@ out=${1:-$src/build}
 
 command -v git >/dev/null || { echo "dist: git is missing (Debian package git)" >&2; exit 1; }
 command -v xz >/dev/null || { echo "dist: xz is missing (Debian package xz-utils)" >&2; exit 1; }
-git -C "$src" rev-parse --verify -q HEAD >/dev/null ||
+git -C "$src" rev-parse --verify -q HEAD >/dev/null 2>&1 ||
     { echo "dist: $src is not a git work tree with a commit; a release is made from one" >&2; exit 1; }
 
 version=$(sed -n 's/^project(Durgonda VERSION \([0-9.]*\)[ )].*/\1/p' "$src/CMakeLists.txt")
