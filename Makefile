@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# make run    install what is missing, build, start the game
-# make test   install what is missing, build, run every test through CTest
+# make run    install what is missing of what builds and starts the game,
+#             build the game alone, start it
+# make test   install what is missing of what the tests need, build
+#             everything, run every test through CTest
 # make check  the everyday loop, about a minute: build the game and the unit
 #             tests only, and run the unit tests with the random play, the
 #             structure check and the Qt texts check, two at a time (the
@@ -13,8 +15,10 @@
 #             after a 35 x 25 game, and the latency of New game and clicks
 #             (needs ../shared/tools/startup and ../shared/tools/latency;
 #             each part is skipped with a note without its tools)
-# make build  configure and build (Release) into build/
+# make build  configure and build everything (Release) into build/
 # make clean  remove build/
+# make dist   the source release, build/durgonda-1.0.tar.xz, from what git
+#             tracks at HEAD but debian/
 # make package      the Debian package, build/durgonda_1.0-1_amd64.deb
 # make screenshots  pictures of the real game into docs/
 # make soak MINUTES=3  the game under random input for a warm-up minute and
@@ -27,32 +31,47 @@ STARTUP_TOOLS := ../shared/tools/startup
 LATENCY_TOOLS := ../shared/tools/latency
 MINUTES := 3
 
-.PHONY: all deps build run test check test-sanitize bench clean package screenshots soak bench-startup
+.PHONY: all deps build run test check test-sanitize bench clean dist package screenshots soak bench-startup
 
 all: build
 
+# The sets of packages are in scripts/install-deps.sh.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
+
+# Every configure says which parts it builds, since make run and the rest
+# share $(BUILD) and CMake would keep the last choice.
+CONFIGURE := cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+EVERYTHING := -DDURGONDA_TESTS=ON -DDURGONDA_BENCH=ON
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(CONFIGURE) $(EVERYTHING)
 	cmake --build $(BUILD) -j$(JOBS)
 
-# With a display the game runs in the foreground; without one it is started
-# on a virtual X screen, pictured into $(BUILD)/durgonda.png and closed.
-run: build
-	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-		exec ./$(BUILD)/durgonda; \
-	else \
-		echo "No display: using a virtual X screen."; \
-		bash scripts/run-headless.sh $(BUILD); \
-	fi
+# Only the game, from only what builds and starts it. With a display it runs
+# in the foreground; without one it is started on a virtual X screen,
+# pictured into $(BUILD)/durgonda.png and closed, with the helper that
+# pictures it (the headless set).
+ifneq ($(DISPLAY)$(WAYLAND_DISPLAY),)
+run:
+	@bash scripts/install-deps.sh run
+	$(CONFIGURE) -DDURGONDA_TESTS=OFF -DDURGONDA_BENCH=OFF
+	cmake --build $(BUILD) -j$(JOBS) --target durgonda
+	exec ./$(BUILD)/durgonda
+else
+run:
+	@bash scripts/install-deps.sh run headless
+	$(CONFIGURE) -DDURGONDA_TESTS=OFF -DDURGONDA_BENCH=OFF -DDURGONDA_XWIN=ON
+	cmake --build $(BUILD) -j$(JOBS) --target durgonda xwin
+	@echo "No display: using a virtual X screen."
+	bash scripts/run-headless.sh $(BUILD)
+endif
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
 
 check: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(CONFIGURE) $(EVERYTHING)
 	cmake --build $(BUILD) -j$(JOBS) --target durgonda durgonda_tests
 	ctest --test-dir $(BUILD) -L '^(unit|structure|tools)$$' -j$(JOBS) --output-on-failure
 
@@ -78,6 +97,11 @@ bench-startup: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# The tarball a source package is made from: what git tracks at HEAD, under
+# durgonda-1.0/, without debian/ (changes not yet committed are not in it).
+dist:
+	bash scripts/dist.sh $(BUILD)
 
 # Built by dpkg-buildpackage from debian/, on a copy of the tree in
 # $(BUILD)/package/; the .deb files land in $(BUILD)/.

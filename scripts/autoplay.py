@@ -31,11 +31,11 @@ y = 2; cells are 22 x 22 pixels.
 import argparse
 import os
 import random
-import struct
 import subprocess
 import sys
 import time
-import zlib
+
+from PIL import Image
 
 BOARD_X, BOARD_Y, PITCH = 92, 2, 22
 # Caption colour of each mine count, as (red, green, blue).
@@ -46,55 +46,11 @@ BLACK, RED = (0, 0, 0), (255, 0, 0)
 COVERED, MARKED, MINE = "#", "F", "*"  # and 0..8 for an open cell
 
 
-def read_png(path):
-    """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path}: not a PNG")
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour not in (2, 6) or interlace:
-                raise ValueError(f"{path}: unsupported PNG layout")
-        elif kind == b"IDAT":
-            idat += body
-    bpp = 3 if colour == 2 else 4
-    raw = zlib.decompress(idat)
-    stride = width * bpp
-    rows, prev, i = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        if kind == 1:
-            for x in range(bpp, stride):
-                line[x] = (line[x] + line[x - bpp]) & 255
-        elif kind == 2:
-            for x in range(stride):
-                line[x] = (line[x] + prev[x]) & 255
-        elif kind == 3:
-            for x in range(stride):
-                left = line[x - bpp] if x >= bpp else 0
-                line[x] = (line[x] + (left + prev[x]) // 2) & 255
-        elif kind == 4:
-            for x in range(stride):
-                a = line[x - bpp] if x >= bpp else 0
-                b = prev[x]
-                c = prev[x - bpp] if x >= bpp else 0
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, bpp)])
-        prev = line
-    return width, height, rows
-
-
 def read_board(path, cols, rows):
     """The board as a list of rows of COVERED, MARKED, MINE or a count."""
-    _, _, px = read_png(path)
+    with Image.open(path) as picture:
+        rgb = picture.convert("RGB")
+    px = rgb.load()
     board = []
     for r in range(rows):
         line = []
@@ -103,12 +59,12 @@ def read_board(path, cols, rows):
             counts = {}
             for y in range(y0 + 2, y0 + PITCH - 2):
                 for x in range(x0 + 2, x0 + PITCH - 2):
-                    counts[px[y][x]] = counts.get(px[y][x], 0) + 1
+                    counts[px[x, y]] = counts.get(px[x, y], 0) + 1
             if counts.get(RED, 0) >= 5:
                 line.append(MARKED)
             elif counts.get(BLACK, 0) >= 10:
                 line.append(MINE)
-            elif px[y0][x0] == SUNKEN_EDGE:
+            elif px[x0, y0] == SUNKEN_EDGE:
                 numbers = {n: counts.get(colour, 0) for colour, n in NUMBER_COLOURS.items()}
                 best = max(numbers, key=numbers.get)
                 line.append(best if numbers[best] >= 2 else 0)

@@ -1,41 +1,95 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages needed to build, test, run headless, package
-# and benchmark the game; every package that debian/control builds with is
-# among them (the packaging.builddeps test keeps it so). Does nothing (and
-# calls no apt-get) when all of them are already there.
+# Installs the Debian packages of one or more sets, those that are missing,
+# with apt-get (through sudo when not root); does nothing, and calls no
+# apt-get, when all of them are already there.
+#
+#   install-deps.sh SET...           install the sets
+#   install-deps.sh --list SET...    print their packages, one a line
+#
+# The sets:
+#   build     building the game: debian/control's Build-Depends, less the
+#             packaging tools, and the compiler that build-essential brings
+#             to a package build (the packaging.builddeps test keeps the two
+#             in step)
+#   run       build, and what starts the game on a desktop (make run)
+#   headless  what starts it on a virtual X screen and pictures its window,
+#             where there is no display (make run without one)
+#   test      run and headless, and what the tests, the package build,
+#             the screenshots and the soak use (make test, make check)
+#   bench     what the benchmarks use beyond test (make bench)
 set -euo pipefail
 
-packages=(
-    # Building
-    cmake make gcc g++ pkg-config
-    qt6-base-dev qt6-qpa-plugins libgl-dev
+usage="usage: install-deps.sh [--list] SET... (sets: build run headless test bench)"
+
+build=(
+    cmake make g++
+    qt6-base-dev libgl-dev
     qt6-translations-l10n           # Qt's own texts in Hungarian, embedded
-    libgtest-dev libgmock-dev libbenchmark-dev
-    libx11-dev libxtst-dev          # tools/xwin
-    # Running on a virtual X screen, driving and inspecting the window
+    python3                         # cuts that translation down at build time
+    librsvg2-bin                    # renders the icons from their drawings
+)
+run=(
+    "${build[@]}"
+    qt6-qpa-plugins                 # Qt's X11 and offscreen platforms
+)
+headless=(
     xvfb xauth xdotool x11-utils
+    libx11-dev libxtst-dev          # tools/xwin, which pictures and closes the window
+)
+test=(
+    "${run[@]}" "${headless[@]}"
+    libgtest-dev libgmock-dev libbenchmark-dev
     openbox                         # a window manager for the end-to-end tests
     fontconfig fonts-dejavu-core
     qt6-gtk-platformtheme           # a GTK desktop's theme, light or dark, for the look test
-    # Measuring start-up: a session bus and the X extensions its helper uses
-    dbus libxdamage-dev libxfixes-dev libxres-dev
-    # Measuring latency (XTEST input) and start-up instructions (callgrind)
-    libxext-dev libxtst-dev valgrind
-    # The icons, rendered from their drawings at build time; the icon theme's
-    # own list of sizes, which the installed icons are checked against
-    librsvg2-bin hicolor-icon-theme
+    # The icon theme's own list of sizes, which the installed icons are
+    # checked against
+    hicolor-icon-theme
     # Installing and packaging: the freedesktop validators, the manual page
     # viewer, and what debian/ needs (dpkg-buildpackage always requires
-    # build-essential); the package is checked with lintian
+    # build-essential); the source release is made with git, and the
+    # packages are checked with lintian
     desktop-file-utils appstream man-db
-    build-essential dpkg-dev debhelper lintian
-    # Screenshots for docs/: reading the board from the window's picture;
-    # measuring a caption in the window manager's face
-    python3 python3-pil
-    # Playing through the accessibility bus, as a screen reader does
-    at-spi2-core gir1.2-atspi-2.0 python3-gi
+    build-essential dpkg-dev debhelper lintian git xz-utils
+    # Reading debian/control as dpkg does; reading the window's pictures
+    python3-debian python3-pil
+    # Playing through the accessibility bus, as a screen reader does, on a
+    # session bus of its own
+    at-spi2-core gir1.2-atspi-2.0 python3-gi dbus
+    # make bench builds on this set: the X extensions that the start-up
+    # measurement's helper uses, and callgrind
+    libxdamage-dev libxfixes-dev libxres-dev libxext-dev valgrind
 )
+# Filled in by the benchmarks' own dependencies; make bench installs test
+# with it.
+bench=()
+
+list=false
+if [[ ${1:-} == --list ]]; then
+    list=true
+    shift
+fi
+(($#)) || { echo "install-deps: no set given; $usage" >&2; exit 2; }
+
+packages=()
+for set in "$@"; do
+    case $set in
+    build) packages+=("${build[@]}") ;;
+    run) packages+=("${run[@]}") ;;
+    headless) packages+=("${headless[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
+    *) echo "install-deps: unknown set '$set'; $usage" >&2; exit 2 ;;
+    esac
+done
+# Each name once, in the order first given.
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | awk 'NF && !seen[$0]++')
+
+if $list; then
+    ((${#packages[@]} == 0)) || printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -44,12 +98,11 @@ for p in "${packages[@]}"; do
 done
 ((${#missing[@]})) || exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Installing ($*): ${missing[*]}"
 sudo=()
 if ((EUID != 0)); then
     command -v sudo >/dev/null || { echo "install-deps: not root and no sudo; install: ${missing[*]}" >&2; exit 1; }
     sudo=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null

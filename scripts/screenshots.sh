@@ -35,8 +35,14 @@ game_pid=$!
 window=$(xsession_wait_window "$game_pid" Durgonda 30)
 echo "The game's window is $window on $DISPLAY"
 
+# Debian's own interpreter has the imaging library; another python3 may not.
+python=python3
+[[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
+"$python" -c 'import PIL' 2>/dev/null ||
+    { echo "screenshots: $python cannot load PIL (install python3-pil: scripts/install-deps.sh test)" >&2; exit 1; }
+
 autoplay() {
-    python3 "$root/scripts/autoplay.py" --window "$window" --pid "$game_pid" --xwin "$xwin" "$@"
+    "$python" "$root/scripts/autoplay.py" --window "$window" --pid "$game_pid" --xwin "$xwin" "$@"
 }
 
 mkdir -p "$tmp/shots"

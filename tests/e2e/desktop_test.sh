@@ -18,6 +18,10 @@ source "$here/../../scripts/xsession.sh"
 # shellcheck source=tests/e2e/lib.sh
 source "$here/lib.sh"
 xsession_scratch desktop
+# Debian's own interpreter has the imaging library; another python3 may not.
+python=python3
+[[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
+"$python" -c 'import PIL' 2>/dev/null || fail "$python cannot load PIL (install python3-pil: scripts/install-deps.sh test)"
 
 xsession_start "$tmp" || fail "cannot start Xvfb"
 
@@ -52,7 +56,7 @@ picture() {
     xdotool key Escape
     # The win's message box.
     xdotool mousemove --window "$window" 23 92 click 1 key ctrl+a type 5
-    box=$(python3 "$here/../../scripts/autoplay.py" --window "$window" --pid "$game_pid" --xwin "$xwin" \
+    box=$("$python" "$here/../../scripts/autoplay.py" --window "$window" --pid "$game_pid" --xwin "$xwin" \
         --cols 5 --rows 10 --seed 1 win-open 200) || fail "$name: no game won in 200 s"
     sleep 0.3
     "$xwin" shot "$box" "$tmp/$name-box.png" >/dev/null || fail "$name: cannot picture the message box"

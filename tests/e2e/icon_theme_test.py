@@ -19,11 +19,11 @@ Prints what is wrong; exit status 1 if anything is.
 import argparse
 import configparser
 import re
-import struct
 import sys
 import xml.etree.ElementTree as ET
-import zlib
 from pathlib import Path
+
+from PIL import Image, UnidentifiedImageError
 
 DEFAULT_INDEX = "/usr/share/icons/hicolor/index.theme"
 
@@ -50,51 +50,6 @@ def read_theme(index):
             "Context": section.get("Context", ""),
         }
     return folders
-
-
-def read_png(path):
-    """(width, height, rows of (r, g, b, a)) of an 8-bit RGB or RGBA PNG
-    without interlacing; raises ValueError for anything else."""
-    data = path.read_bytes()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos : pos + 4])
-        kind, body = data[pos + 4 : pos + 8], data[pos + 8 : pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-    if header is None:
-        raise ValueError("no IHDR")
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace:
-        raise ValueError(f"depth {depth}, colour type {colour}, interlace {interlace}: not 8-bit RGB(A)")
-    channels = 4 if colour == 6 else 3
-    raw, stride = zlib.decompress(idat), width * channels
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1 : at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(line[x * channels : x * channels + channels]) + ((255,) if channels == 3 else ()) for x in range(width)])
-        previous = line
-    return width, height, rows
 
 
 def svg_is_square(path):
@@ -157,16 +112,25 @@ def main():
             continue
         want = info["Size"] * info["Scale"]
         try:
-            width, height, rows = read_png(path)
-        except ValueError as error:
-            problems.append(f"{rel}: {error}")
+            with Image.open(path) as picture:
+                picture.load()
+        except (OSError, UnidentifiedImageError) as error:
+            problems.append(f"{rel}: cannot be read: {error}")
             continue
+        if picture.format != "PNG":
+            problems.append(f"{rel}: a {picture.format} picture named .png")
+            continue
+        width, height = picture.size
         if (width, height) != (want, want):
             problems.append(f"{rel}: {width} x {height}, the folder says {want} x {want}")
             continue
+        if "A" not in picture.getbands():
+            problems.append(f"{rel}: no alpha channel ({picture.mode})")
+            continue
         # The rounded corner lets the desktop show through; the mine's upper
         # spike stands on the middle line, a fifth of the way down.
-        corner, spike = rows[0][0], rows[height // 5][width // 2]
+        rgba = picture.convert("RGBA")
+        corner, spike = rgba.getpixel((0, 0)), rgba.getpixel((width // 2, height // 5))
         if corner[3] == 255:
             problems.append(f"{rel}: the top-left corner is opaque, {corner}")
         if spike[3] != 255 or max(spike[:3]) > 80:

@@ -24,6 +24,10 @@ source "$source_dir/scripts/xsession.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 xsession_scratch install
+# Debian's own interpreter has the imaging library; another python3 may not.
+python=python3
+[[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
+"$python" -c 'import PIL' 2>/dev/null || fail "$python cannot load PIL (install python3-pil: scripts/install-deps.sh test)"
 
 sizes=(16 24 32 48 64 128 256)
 # The files of an installation, relative to its prefix: BINDIR is where the
@@ -67,7 +71,7 @@ check_desktop_files() {
     grep -q '<launchable type="desktop-id">durgonda.desktop</launchable>' \
         "$share/metainfo/hu.durgonda.durgonda.metainfo.xml" ||
         fail "the metainfo does not launch durgonda.desktop"
-    python3 "$source_dir/tests/e2e/icon_theme_test.py" "$share/icons/hicolor" durgonda "${sizes[@]}" ||
+    "$python" "$source_dir/tests/e2e/icon_theme_test.py" "$share/icons/hicolor" durgonda "${sizes[@]}" ||
         fail "the icons break the icon theme's rules"
 }
 

@@ -34,6 +34,12 @@ desktop)
     [[ $(entry Categories) == 'Game;LogicGame;' ]] || fail "Categories is '$(entry Categories)'"
     [[ -n $(entry Comment) ]] || fail "no Comment"
     [[ -n $(entry 'Comment\[hu\]') ]] || fail "no Hungarian Comment"
+    # Keywords untranslated are English, and the Hungarian ones have their
+    # own key.
+    [[ -n $(entry Keywords) ]] || fail "no Keywords"
+    ! LC_ALL=C grep -q '[^ -~]' <<<"$(entry Keywords)" ||
+        fail "Keywords has words that are not English: '$(entry Keywords)' (Hungarian ones go in Keywords[hu])"
+    [[ -n $(entry 'Keywords\[hu\]') ]] || fail "no Keywords[hu]"
     echo "$file: valid"
     ;;
 metainfo)
@@ -49,6 +55,11 @@ metainfo)
     grep -q '<launchable type="desktop-id">durgonda.desktop</launchable>' "$file" ||
         fail "no launchable durgonda.desktop"
     grep -q '<project_license>GPL-3.0-or-later</project_license>' "$file" || fail "no project licence"
+    # The board is played with a pointing device; the keyboard reaches only
+    # the settings, so it is no control a software centre may offer.
+    grep -q '<control>pointing</control>' "$file" || fail "pointing is not among the controls"
+    ! grep -q '<control>keyboard</control>' "$file" ||
+        fail "the keyboard is among the controls, but the board is not played with it"
     grep -q '<release version="1.0" date="[0-9-]*">' "$file" || fail "no release 1.0 with a date"
     # Release notes: a description inside the release.
     sed -n '/<release version="1.0"/,/<\/release>/p' "$file" | grep -q '<description>' ||

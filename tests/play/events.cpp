@@ -2,6 +2,7 @@
 #include "tests/play/events.h"
 
 #include <sstream>
+#include <string_view>
 
 namespace play {
 
@@ -78,11 +79,16 @@ std::string At(const model::Window& window, QPoint p)
     return out.str();
 }
 
+// Written into one stream: a chain of string concatenations starting from a
+// literal made GCC 12 see an overlapping copy in its inlined insert.
 std::string Quoted(const std::string& text)
 {
+    std::ostringstream out;
     if (text.size() > 24)
-        return "\"" + text.substr(0, 12) + "...\" (" + std::to_string(text.size()) + " characters)";
-    return "\"" + text + "\"";
+        out << '"' << std::string_view(text).substr(0, 12) << "...\" (" << text.size() << " characters)";
+    else
+        out << '"' << text << '"';
+    return out.str();
 }
 
 }  // namespace
