@@ -4,7 +4,24 @@
 # and benchmark the game; every package that debian/control builds with is
 # among them (the packaging.builddeps test keeps it so). Does nothing (and
 # calls no apt-get) when all of them are already there.
+#
+#   scripts/install-deps.sh [bench]
+#
+# With `bench`, only what the benchmarks on Xvfb need besides building
+# (make bench): the helpers' X libraries, the virtual screen and session
+# bus, callgrind, and the peer of the latency run.
 set -euo pipefail
+
+bench_packages=(
+    libbenchmark-dev                # the game's own work, bench/bench.cpp
+    gcc                             # the C helpers, xstartwatch and xclicklat
+    libx11-dev libxdamage-dev libxfixes-dev libxres-dev libxtst-dev libxext-dev
+    xvfb xdotool dbus               # a private X screen, its driver, a session bus
+    fontconfig fonts-dejavu-core    # a face for the bare Qt window
+    valgrind                        # the start-up in instructions (callgrind)
+    python3                         # the latency run's tables
+    sgt-puzzles                     # sgt-mines, the latency run's peer
+)
 
 packages=(
     # Building
@@ -22,6 +39,7 @@ packages=(
     dbus libxdamage-dev libxfixes-dev libxres-dev
     # Measuring latency (XTEST input) and start-up instructions (callgrind)
     libxext-dev libxtst-dev valgrind
+    sgt-puzzles                     # the latency run's peer, sgt-mines
     # The icons, rendered from their drawings at build time; the icon theme's
     # own list of sizes, which the installed icons are checked against
     librsvg2-bin hicolor-icon-theme
@@ -36,6 +54,12 @@ packages=(
     # Playing through the accessibility bus, as a screen reader does
     at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
+
+case ${1:-} in
+    "") ;;
+    bench) packages=("${bench_packages[@]}") ;;
+    *) echo "install-deps: unknown set '$1' (known: bench)" >&2; exit 1 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
