@@ -65,4 +65,6 @@ awk -v games="${names[*]}" '
             }
             printf "\n"
         }
+        if (g > 1)
+            for (j = 1; j <= g; j++) printf "ratio%d: %s / qtfloor\n", j, name[j]
     }' "$log"
