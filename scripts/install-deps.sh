@@ -28,6 +28,7 @@ packages=(
     cmake make gcc g++ pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev
     qt6-translations-l10n           # Qt's own texts in Hungarian, embedded
+    fonts-liberation2               # the face a build with DURGONDA_SYSTEM_DATA reads, as the package does
     libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev libxtst-dev          # tools/xwin
     # Running on a virtual X screen, driving and inspecting the window
