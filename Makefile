@@ -9,12 +9,12 @@
 #             CTest labels unit, structure and tools)
 # make test-sanitize  every test again, built with AddressSanitizer,
 #             UndefinedBehaviorSanitizer and leak checking (build-asan/)
-# make bench  build and run the benchmarks (offscreen, in the process), then
-#             on Xvfb: the start-up against a bare Qt 6 window in time and in
-#             instructions, the mine sweep's processor time and the memory
-#             after a 35 x 25 game, and the latency of New game and clicks
-#             (needs ../shared/tools/startup and ../shared/tools/latency;
-#             each part is skipped with a note without its tools)
+# make bench  install what the benchmarks need, build and run them
+#             (offscreen, in the process), then on Xvfb: the start-up against
+#             a bare Qt 6 window in time and in instructions, the mine
+#             sweep's processor time and the memory after a 35 x 25 game, and
+#             the latency of New game and clicks next to sgt-mines (bench/)
+# make bench-startup  the start-up in time alone
 # make build  configure and build everything (Release) into build/
 # make clean  remove build/
 # make dist   the source release, build/durgonda-1.0.tar.xz, from what git
@@ -27,11 +27,13 @@
 BUILD := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-STARTUP_TOOLS := ../shared/tools/startup
-LATENCY_TOOLS := ../shared/tools/latency
 MINUTES := 3
+# Runs of each program for the start-up in time, rounds of the latency run
+# (about 80 s each).
+STARTUP_RUNS := 20
+LATENCY_ROUNDS := 3
 
-.PHONY: all deps build run test check test-sanitize bench clean dist package screenshots soak bench-startup
+.PHONY: all deps deps-bench build run test check test-sanitize bench clean dist package screenshots soak bench-startup
 
 all: build
 
@@ -84,16 +86,19 @@ test-sanitize: deps
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure
 
-bench: build
+deps-bench:
+	@bash scripts/install-deps.sh bench
+
+bench: deps-bench build
 	./$(BUILD)/bench/durgonda_bench
-	@bash scripts/startup-bench.sh $(BUILD) $(STARTUP_TOOLS)
-	@bash scripts/startup-callgrind.sh $(BUILD) $(STARTUP_TOOLS)
-	@bash scripts/sweep-bench.sh $(BUILD) $(STARTUP_TOOLS)
-	@bash scripts/latency-bench.sh $(BUILD) $(LATENCY_TOOLS)
+	@bash scripts/startup-bench.sh $(BUILD) $(STARTUP_RUNS)
+	@bash scripts/startup-callgrind.sh $(BUILD)
+	@bash scripts/sweep-bench.sh $(BUILD)
+	@bash scripts/latency-bench.sh $(BUILD) $(LATENCY_ROUNDS)
 
 # Start-up time, CPU and memory of the game next to a bare Qt 6 window.
-bench-startup: build
-	@bash scripts/startup-bench.sh $(BUILD) $(STARTUP_TOOLS)
+bench-startup: deps-bench build
+	@bash scripts/startup-bench.sh $(BUILD) $(STARTUP_RUNS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

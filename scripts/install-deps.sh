@@ -58,13 +58,23 @@ test=(
     # Playing through the accessibility bus, as a screen reader does, on a
     # session bus of its own
     at-spi2-core gir1.2-atspi-2.0 python3-gi dbus
-    # make bench builds on this set: the X extensions that the start-up
-    # measurement's helper uses, and callgrind
-    libxdamage-dev libxfixes-dev libxres-dev libxext-dev valgrind
+    # The package's game reads the system's face, as it is installed
+    fonts-liberation2
+    # The benchmarks' X helpers, built with everything else: the X
+    # extensions that report drawing, a window's client and synthetic input
+    libxdamage-dev libxfixes-dev libxres-dev libxext-dev
 )
-# Filled in by the benchmarks' own dependencies; make bench installs test
-# with it.
-bench=()
+# make bench builds everything (the test set) and adds these.
+bench=(
+    libbenchmark-dev                # the game's own work, bench/bench.cpp
+    gcc                             # the C helpers, xstartwatch and xclicklat
+    libx11-dev libxdamage-dev libxfixes-dev libxres-dev libxtst-dev libxext-dev
+    xvfb xdotool dbus               # a private X screen, its driver, a session bus
+    fontconfig fonts-dejavu-core    # a face for the bare Qt window
+    valgrind                        # the start-up in instructions (callgrind)
+    python3                         # the latency run's tables
+    sgt-puzzles                     # sgt-mines, the latency run's peer
+)
 
 list=false
 if [[ ${1:-} == --list ]]; then

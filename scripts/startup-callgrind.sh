@@ -1,33 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up of the game in instructions, against a bare Qt 6 window: each
-# program runs under callgrind on its own Xvfb until its window has shown and
-# been quiet for a while, then the counts are dumped. Also counts the font
-# engines each one made.
+# Start-up of the game in instructions, against a bare Qt 6 window
+# (qtfloor): each program runs under callgrind on its own Xvfb until its
+# window has shown and been quiet for a while, then the counts are dumped.
+# Also counts the font engines each one made.
 #
-#   scripts/startup-callgrind.sh BUILD_DIR STARTUP_TOOLS_DIR
+#   scripts/startup-callgrind.sh BUILD_DIR [GAME...]
 #
-# The floor (qtfloor) is built by the shared start-up benchmark's
-# floor/build.sh into BUILD_DIR/floors. Skips with a note, exit status 0,
-# when STARTUP_TOOLS_DIR or valgrind is missing.
+# The floor is BUILD_DIR/bench/qtfloor; the game is BUILD_DIR/durgonda
+# unless GAME binaries are given, each then named after its build folder.
+# Skips with a note, exit status 0, when valgrind is missing.
 set -euo pipefail
 
-build=${1:?usage: startup-callgrind.sh BUILD_DIR STARTUP_TOOLS_DIR}
-tools=${2:?usage: startup-callgrind.sh BUILD_DIR STARTUP_TOOLS_DIR}
+build=${1:?usage: startup-callgrind.sh BUILD_DIR [GAME...]}
+shift
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [[ ! -f $tools/floor/build.sh ]]; then
-    echo "startup-callgrind: $tools is missing; skipped"
-    exit 0
-fi
 if ! command -v valgrind >/dev/null || ! command -v callgrind_control >/dev/null; then
     echo "startup-callgrind: valgrind is missing (Debian package valgrind); skipped"
     exit 0
 fi
-game=$(cd "$build" && pwd)/durgonda
-[[ -x $game ]] || { echo "startup-callgrind: $game is missing; build first" >&2; exit 1; }
-bash "$tools/floor/build.sh" "$build/floors" >/dev/null
-floor=$(cd "$build/floors" && pwd)/qtfloor
+floor=$build/bench/qtfloor
+[[ -x $floor ]] || { echo "startup-callgrind: $floor is missing; build first (make build)" >&2; exit 1; }
+floor=$(readlink -f "$floor")
+games=("$@")
+((${#games[@]})) || games=("$build/durgonda")
+for game in "${games[@]}"; do
+    [[ -f $game && -x $game ]] || { echo "startup-callgrind: $game is missing; build first" >&2; exit 1; }
+done
 
 # shellcheck source=scripts/xsession.sh
 source "$here/xsession.sh"
@@ -80,14 +80,21 @@ print(f"{name} {total} {engines}")
 EOF
 }
 
-game_line=$(measure durgonda "$game")
+lines=()
+for game in "${games[@]}"; do
+    name=durgonda
+    ((${#games[@]} == 1)) || name=$(basename "$(dirname "$(readlink -f "$game")")")
+    lines+=("$(measure "$name" "$(readlink -f "$game")")")
+done
 floor_line=$(measure qtfloor "$floor")
 echo "start-up under callgrind, exec to the first frame and 3 s idle"
-printf '%-10s %15s %13s\n' program instructions font_engines
-for line in "$game_line" "$floor_line"; do
+printf '%-14s %15s %13s\n' program instructions font_engines
+for line in "${lines[@]}" "$floor_line"; do
     read -r n i f <<<"$line"
-    printf '%-10s %15s %13s\n' "$n" "$i" "$f"
+    printf '%-14s %15s %13s\n' "$n" "$i" "$f"
 done
-read -r _ gi _ <<<"$game_line"
-read -r _ fi _ <<<"$floor_line"
-awk -v a="$gi" -v b="$fi" 'BEGIN { printf "instructions ratio durgonda/qtfloor: %.2f\n", a / b }'
+read -r _ floor_i _ <<<"$floor_line"
+for line in "${lines[@]}"; do
+    read -r n gi _ <<<"$line"
+    awk -v n="$n" -v a="$gi" -v b="$floor_i" 'BEGIN { printf "instructions ratio %s/qtfloor: %.2f\n", n, a / b }'
+done

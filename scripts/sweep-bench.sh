@@ -4,21 +4,25 @@
 # the mine sweep (from the click on a mine to the frozen board), and the
 # resident memory after the games, next to a bare Qt 6 window's.
 #
-#   scripts/sweep-bench.sh BUILD_DIR STARTUP_TOOLS_DIR [ROUNDS]   (ROUNDS: 5)
+#   scripts/sweep-bench.sh BUILD_DIR [ROUNDS]   (ROUNDS: 5)
 #
 # Each round starts a New game and clicks covered cells in a fixed order
 # until one is a mine (the window's shake moves it); the main thread's
-# processor time over that click is the sweep's. The floor (qtfloor) comes
-# from the shared start-up benchmark's floor/build.sh; without
-# STARTUP_TOOLS_DIR the memory is given without it.
+# processor time over that click is the sweep's. The floor is
+# BUILD_DIR/bench/qtfloor.
 set -euo pipefail
 
-build=${1:?usage: sweep-bench.sh BUILD_DIR STARTUP_TOOLS_DIR [ROUNDS]}
-tools=${2:?usage: sweep-bench.sh BUILD_DIR STARTUP_TOOLS_DIR [ROUNDS]}
-rounds=${3:-5}
+build=${1:?usage: sweep-bench.sh BUILD_DIR [ROUNDS]}
+rounds=${2:-5}
 here=$(cd "$(dirname "$0")" && pwd)
-game=$(cd "$build" && pwd)/durgonda
-[[ -x $game ]] || { echo "sweep-bench: $game is missing; build first" >&2; exit 1; }
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "sweep-bench: ROUNDS must be a positive number, not '$rounds'" >&2; exit 1; }
+game=$build/durgonda
+floor=$build/bench/qtfloor
+for program in "$game" "$floor"; do
+    [[ -x $program ]] || { echo "sweep-bench: $program is missing; build first (make build)" >&2; exit 1; }
+done
+game=$(readlink -f "$game")
+floor=$(readlink -f "$floor")
 
 # shellcheck source=scripts/xsession.sh
 source "$here/xsession.sh"
@@ -65,24 +69,16 @@ kill "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
 
-floor_rss=""
-if [[ -f $tools/floor/build.sh ]]; then
-    bash "$tools/floor/build.sh" "$build/floors" >/dev/null
-    "$build/floors/qtfloor" >/dev/null 2>&1 </dev/null &
-    game_pid=$!
-    xsession_wait_window "$game_pid" qtfloor 20 >/dev/null
-    sleep 1
-    floor_rss=$(rss_kb "$game_pid")
-    kill "$game_pid"
-    wait "$game_pid" 2>/dev/null || true
-    game_pid=""
-fi
+"$floor" >/dev/null 2>&1 </dev/null &
+game_pid=$!
+xsession_wait_window "$game_pid" qtfloor 20 >/dev/null
+sleep 1
+floor_rss=$(rss_kb "$game_pid")
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
 
 median=$(printf '%s\n' "${sweeps[@]}" | sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%.2f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) / 1000 }')
 echo "mine sweep on 35 x 25, processor time: median ${median:-?} ms of ${#sweeps[@]} rounds"
-if [[ -n $floor_rss ]]; then
-    awk -v g="$game_rss" -v f="$floor_rss" \
-        'BEGIN { printf "resident memory after the games: %d kB, bare Qt window %d kB, ratio %.2f\n", g, f, g / f }'
-else
-    echo "resident memory after the games: $game_rss kB (no floor: $tools is missing)"
-fi
+awk -v g="$game_rss" -v f="$floor_rss" \
+    'BEGIN { printf "resident memory after the games: %d kB, bare Qt window %d kB, ratio %.2f\n", g, f, g / f }'

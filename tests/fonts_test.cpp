@@ -20,12 +20,12 @@ TEST(Fonts, LayoutFaceIsAskedForAsTheFaceThatStandsInForIt)
     ASSERT_EQ(font.Name(), QStringLiteral("MS Sans Serif"));
     const QStringList families = font.ToQFont().families();
     ASSERT_EQ(families.size(), 1);
-    EXPECT_EQ(families.front().compare(QStringLiteral("Durgonda Sans"), Qt::CaseInsensitive), 0) << families.front().toStdString();
+    EXPECT_EQ(families.front().compare(QStringLiteral(LAYOUT_FACE), Qt::CaseInsensitive), 0) << families.front().toStdString();
     // The face drawn is the embedded one, in every style the window uses.
     for (const unsigned style : {0u, static_cast<unsigned>(fsBold)}) {
         TFont styled;
         styled.SetStyle(style);
-        EXPECT_EQ(QFontInfo(styled.ToQFont()).family(), QStringLiteral("Durgonda Sans")) << "style " << style;
+        EXPECT_EQ(QFontInfo(styled.ToQFont()).family(), QStringLiteral(LAYOUT_FACE)) << "style " << style;
     }
 }
 
@@ -36,7 +36,7 @@ TEST(Fonts, QtsOwnMenusDrawInTheLayersFace)
     TEdit edit(nullptr);
     std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
     const QFontInfo face(menu->font());
-    EXPECT_EQ(face.family(), QStringLiteral("Durgonda Sans"));
+    EXPECT_EQ(face.family(), QStringLiteral(LAYOUT_FACE));
     EXPECT_EQ(face.pixelSize(), -TFont().Height());
 }
 

@@ -117,8 +117,8 @@ TEST_F(FormTest, WinMessageBoxIsInTheLayersFaceAtTheCentreOfTheScreen)
         box->done(QMessageBox::Ok);
     });
     Click(9, 4);
-    EXPECT_EQ(label_face, QStringLiteral("Durgonda Sans"));
-    EXPECT_EQ(button_face, QStringLiteral("Durgonda Sans"));
+    EXPECT_EQ(label_face, QStringLiteral(LAYOUT_FACE));
+    EXPECT_EQ(button_face, QStringLiteral(LAYOUT_FACE));
     EXPECT_EQ(button_text, QStringLiteral("OK"));
     EXPECT_FALSE(button_has_icon);
     EXPECT_LE(std::abs(2 * placed.x() + placed.width() - screen.width()), 1) << placed.x() << " " << placed.width();

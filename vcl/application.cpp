@@ -6,6 +6,7 @@
 #include "vcl/graphics.h"
 #include "vcl/input.h"
 #include "vcl/start.h"
+#include "vcl/texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QResource>
@@ -42,6 +44,81 @@ std::function<void(unsigned)> beep_handler;
 // The size of the face that window managers commonly draw captions in.
 constexpr int kCaptionPointSize = 9;
 
+// The face that stands in for MS Sans Serif, with its widths, and Qt's own
+// texts (an edit's menu, a box's buttons) in the program's language, whatever
+// the locale says. The program carries its own copies of both: a subset of
+// Liberation Sans renamed Durgonda Sans, and Qt's translation cut down to
+// the texts the controls show. Built with VCL_SYSTEM_DATA, it takes the
+// system's instead: Liberation Sans from VCL_FONT_DIR and Qt's whole
+// translation from Qt's translations folder. A missing file costs the look,
+// never the start: one line says so and the program goes on.
+#ifdef VCL_SYSTEM_DATA
+
+constexpr const char* kFace = "Liberation Sans";
+constexpr const char* kFaceFiles[] = {VCL_FONT_DIR "/LiberationSans-Regular.ttf",
+                                      VCL_FONT_DIR "/LiberationSans-Bold.ttf"};
+
+void SayLine(const String& line)
+{
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+}
+
+// The font engine reads the system's files where they lie.
+void LoadFace(const String& program)
+{
+    QStringList missing;
+    for (const char* face : kFaceFiles)
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(face)) < 0)
+            missing.append(QString::fromLatin1(face));
+    if (!missing.isEmpty())
+        SayLine(LayerText(TLayerText::FaceMissing)
+                    .arg(program, QString::fromLatin1(kFace), missing.join(QStringLiteral(", ")),
+                         QStringLiteral("Debian: fonts-liberation2")));
+}
+
+void LoadQtTexts(const String& program)
+{
+    const String file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                        QStringLiteral("/qtbase_" VCL_LANGUAGE ".qm");
+    auto* qt_texts = new QTranslator(QCoreApplication::instance());
+    if (qt_texts->load(file)) {
+        QCoreApplication::installTranslator(qt_texts);
+        return;
+    }
+    delete qt_texts;
+    SayLine(LayerText(TLayerText::QtTextsMissing).arg(program, file, QStringLiteral("Debian: qt6-translations-l10n")));
+}
+
+#else
+
+constexpr const char* kFace = "Durgonda Sans";
+
+// The program's copy is stored as it is, so the font engine reads it where
+// it lies in the program rather than from two copies on the heap (one for
+// the database, one for the engine).
+void LoadFace(const String&)
+{
+    for (const char* face : {":/vcl/fonts/DurgondaSans-Regular.ttf", ":/vcl/fonts/DurgondaSans-Bold.ttf"}) {
+        const QResource stored(QString::fromLatin1(face));
+        if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(stored.data()), stored.size()));
+        else
+            QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+    }
+}
+
+void LoadQtTexts(const String&)
+{
+    auto* qt_texts = new QTranslator(QCoreApplication::instance());
+    if (qt_texts->load(QStringLiteral(":/vcl/qtbase.qm")))
+        QCoreApplication::installTranslator(qt_texts);
+    else
+        delete qt_texts;
+}
+
+#endif
+
 }  // namespace
 
 TApplication* Application = &application_object;
@@ -61,33 +138,17 @@ void TApplication::Initialize(int& argc, char** argv)
     // The same look on every desktop, whatever its style, palette or theme.
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(SchemePalette());
-    // The face that stands in for MS Sans Serif, with its widths, comes with
-    // the program. It is stored as it is, so the font engine reads it where
-    // it lies in the program rather than from two copies on the heap (one
-    // for the database, one for the engine).
-    for (const char* face : {":/vcl/fonts/DurgondaSans-Regular.ttf", ":/vcl/fonts/DurgondaSans-Bold.ttf"}) {
-        const QResource stored(QString::fromLatin1(face));
-        if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression)
-            QFontDatabase::addApplicationFontFromData(
-                QByteArray::fromRawData(reinterpret_cast<const char*>(stored.data()), stored.size()));
-        else
-            QFontDatabase::addApplicationFont(QString::fromLatin1(face));
-    }
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Durgonda Sans")});
+    String path = QCoreApplication::applicationFilePath();
+    if (path.isEmpty() && argc > 0)
+        path = QFile::decodeName(argv[0]);
+    const String program = QFileInfo(path).fileName();
+    LoadFace(program);
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QString::fromLatin1(kFace)});
     // Whatever Qt draws of its own (a box, an edit's menu) is in the layer's
     // face too, and the desktop's face is never loaded for it.
     QApplication::setFont(TFont().ToQFont());
     InstallAccessibleControls();
-    // Qt's own texts (an edit's menu, a box's buttons) in the program's
-    // language, whatever the locale says.
-    auto* qt_texts = new QTranslator(QCoreApplication::instance());
-    if (qt_texts->load(QStringLiteral(":/vcl/qtbase.qm")))
-        QCoreApplication::installTranslator(qt_texts);
-    else
-        delete qt_texts;
-    String path = QCoreApplication::applicationFilePath();
-    if (path.isEmpty() && argc > 0)
-        path = QFile::decodeName(argv[0]);
+    LoadQtTexts(program);
     title_ = TitleFromPath(path);
 }
 

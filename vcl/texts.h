@@ -15,6 +15,8 @@ enum class TLayerText {
     DisplayNotOpened,  // %1: the program, %2: the display
     NoSuchPlatform,    // %1: the program, %2: the platform asked for
     ScaleLeftOut,      // %1: the program, %2: the scale, %3 and %4: the ends
+    FaceMissing,       // %1: the program, %2: the face, %3: its missing files, %4: where it comes from
+    QtTextsMissing,    // %1: the program, %2: the translation's file, %3: where it comes from
 };
 
 String LayerText(TLayerText text);

@@ -5,13 +5,20 @@
 # Qt's GTK theme with a dark GTK theme, then with another Qt style asked
 # for. Each time the window after New game, the column edit's menu, and the
 # win's message box (scripts/autoplay.py wins a 5 x 10 game) are pictured,
-# and the pictures must be equal pixel for pixel.
+# and the pictures must be equal pixel for pixel. Given another build of the
+# game (OTHER, one built with the system's face and Qt translation, say), its
+# pictures on the light desktop must be equal to them too.
 #
-#   desktop_test.sh GAME XWIN
+#   desktop_test.sh GAME XWIN [OTHER]
 set -euo pipefail
 
-game=${1:?usage: desktop_test.sh GAME XWIN}
-xwin=${2:?usage: desktop_test.sh GAME XWIN}
+game=${1:?usage: desktop_test.sh GAME XWIN [OTHER]}
+xwin=${2:?usage: desktop_test.sh GAME XWIN [OTHER]}
+other_game=${3:-}
+if [[ -n $other_game && ! -x $other_game ]]; then
+    echo "FAIL: the other build $other_game is not an executable file" >&2
+    exit 1
+fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
@@ -68,8 +75,14 @@ picture() {
 picture light QT_QPA_PLATFORMTHEME= QT_STYLE_OVERRIDE=
 picture dark QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark QT_STYLE_OVERRIDE=
 picture style QT_QPA_PLATFORMTHEME= QT_STYLE_OVERRIDE=windows
+others=(dark style)
+if [[ -n $other_game ]]; then
+    game=$other_game
+    picture build QT_QPA_PLATFORMTHEME= QT_STYLE_OVERRIDE=
+    others+=(build)
+fi
 
-for other in dark style; do
+for other in "${others[@]}"; do
     for part in "" -menu -box; do
         if ! cmp -s "$tmp/light$part.png" "$tmp/$other$part.png"; then
             cp "$tmp/light$part.png" "$tmp/$other$part.png" "$PWD/" 2>/dev/null || true
@@ -78,4 +91,4 @@ for other in dark style; do
     done
 done
 echo "the window, the edit's menu and the message box are the same on a light desktop, a dark GTK desktop" \
-    "and under another Qt style"
+    "and under another Qt style${other_game:+, and in $other_game}"

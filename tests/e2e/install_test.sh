@@ -117,6 +117,10 @@ package)
     xsession_close_game "$window" || fail "the packaged game did not end after the close request"
     ((game_status == 0)) || fail "the packaged game exited with status $game_status"
     echo "closed, exit status 0"
+    # The package is built to use the system's face and Qt translation; the
+    # game finds both where the packages it depends on put them, and so has
+    # nothing to say.
+    [[ ! -s $tmp/game.log ]] || fail "the packaged game printed something (is a file it reads from the system missing?)"
     ;;
 *)
     fail "$usage"
