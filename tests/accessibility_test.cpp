@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -668,14 +669,15 @@ TEST_F(KeyboardTest, FrozenBoardTakesNoKeyAndReturnIsNewGame)
 
 TEST_F(KeyboardTest, KeysWaitWhileInputIsHeld)
 {
-    LayBoard({"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
+    LayBoard({"*....", ".....", ".....", ".....", "....*", ".....", ".....", ".....", ".....", "....."});
     Show();
     TabToBoard();
     KeyTo(3, 3);
     Application->HoldInput();
-    Key(Qt::Key_M);
-    Key(Qt::Key_Right);
-    Key(Qt::Key_Space);
+    // As the window system hands them over: a press each, one after another.
+    for (const auto& [key, text] :
+         {std::pair(Qt::Key_M, "m"), std::pair(Qt::Key_Right, ""), std::pair(Qt::Key_Space, " ")})
+        QCoreApplication::postEvent(form->PnTt, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
     QCoreApplication::sendPostedEvents();
     Application->ProcessMessages();
     EXPECT_TRUE(Cell(3, 3)->Glyph().Empty());
@@ -684,7 +686,7 @@ TEST_F(KeyboardTest, KeysWaitWhileInputIsHeld)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(Cell(3, 3)->Glyph().Empty());
-    EXPECT_TRUE(Cell(3, 4)->Down());
+    EXPECT_EQ(Cell(3, 4)->Caption(), "1");  // no flood fill took the marker off
 }
 
 // While a box is open a key on the board reaches no cell.

@@ -231,7 +231,8 @@ bool TPanel::event(QEvent* event)
             painter.setClipRegion(static_cast<QPaintEvent*>(event)->region());
             painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(focus->BoundsRect().adjusted(3, 3, -4, -4));
+            // A pen of one pixel draws a rectangle one pixel wider and taller.
+            painter.drawRect(focus->BoundsRect().adjusted(3, 3, -5, -5));
         }
     }
     // A table whose cells were laid out while it was hidden is told to
