@@ -29,10 +29,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-# Opening goes by Qt's press name, which screen readers look for, and is
-# named "Felfedés" in the game's language; marking has a name of its own.
+# Opening goes by Qt's press name, which screen readers look for, with the
+# game's own description; marking has a name of its own.
 OPEN, MARK = "Press", "Megjelölés"
-OPEN_NAME = "Felfedés"
+OPEN_DESCRIPTION = "A mező felfedése, mint a bal egérgombbal"
 MINE_HIT = "Akna! A játéknak vége."
 WIN = "Minden mező felfedve. Nyertél!"
 WARNING = "Vigyázat! Elaknásított terület!"
@@ -209,9 +209,10 @@ def check_tree(window, cells, cols, rows):
                 fail(f"the table's cell at {row}, {col} is not '{cell.get_name()}'")
             if (action_index(cell, OPEN), action_index(cell, MARK)) != (0, 1):
                 fail(f"'{cell.get_name()}' does not offer opening first and marking second")
-            localized = Atspi.Action.get_localized_name(cell, action_index(cell, OPEN))
-            if localized != OPEN_NAME:
-                fail(f"'{cell.get_name()}' calls its opening '{localized}', not '{OPEN_NAME}'")
+            # Qt's bridge answers no localised name; the description is the game's.
+            described = Atspi.Action.get_action_description(cell, action_index(cell, OPEN))
+            if described != OPEN_DESCRIPTION:
+                fail(f"'{cell.get_name()}' describes its opening as '{described}', not '{OPEN_DESCRIPTION}'")
     everything = list(walk(window.frame))
     unnamed = [n for n in everything if n.get_role_name() == "push button" and not n.get_name()]
     if unnamed:
