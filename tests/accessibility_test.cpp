@@ -587,6 +587,27 @@ TEST_F(KeyboardTest, TabIntoTheBoardTellsTheFocusedCellAndArrowsMoveIt)
     EXPECT_EQ(AccessibleOf(*Cell(9, 0))->actionInterface()->keyBindingsForAction(kOpen), QStringList({"space"}));
 }
 
+// New game hides the board while it lays it, and Qt moves the focus on to
+// New game; back on the board, a focus cell that the smaller board hid is
+// no more, and the first cell takes its place.
+TEST_F(KeyboardTest, BackOnASmallerBoardTheFocusStartsFromTheFirstCell)
+{
+    NewGame(10, 15);
+    Show();
+    TabToBoard();
+    KeyTo(14, 9);
+    NewGame(5, 10);
+    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
+    EXPECT_EQ(form->PnTt->FocusControl(), nullptr);
+    QTest::keyClick(form->BtUj, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), form->PnTt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->PnTt->FocusControl(), Cell(0, 0));
+    EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 0)));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 1)));
+}
+
 // The same moves made with the mouse and with the keys leave both boards,
 // the boxes and the beeps alike.
 TEST_P(KeyPlayTest, KeysDoWhatTheMouseDoes)

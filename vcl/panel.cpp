@@ -181,8 +181,12 @@ void TPanel::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    if (focus == nullptr)
+    // The focus control has gone while the panel kept the focus: a key
+    // starts again from the first control.
+    if (focus == nullptr) {
+        SetFocusControl(Step(nullptr, 0, 0));
         return;
+    }
     switch (key) {
     case TGridKey::gkLeft:
     case TGridKey::gkRight:
