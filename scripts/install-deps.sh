@@ -41,6 +41,7 @@ headless=(
 test=(
     "${run[@]}" "${headless[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-private-dev            # the tests turn accessibility on as a screen reader does
     openbox                         # a window manager for the end-to-end tests
     fontconfig fonts-dejavu-core
     qt6-gtk-platformtheme           # a GTK desktop's theme, light or dark, for the look test
