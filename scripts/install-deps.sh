@@ -35,6 +35,8 @@ packages=(
     python3 python3-pil
     # Playing through the accessibility bus, as a screen reader does
     at-spi2-core gir1.2-atspi-2.0 python3-gi
+    # Playing with a real screen reader (Orca speaks to its log alone)
+    orca
 )
 
 missing=()
