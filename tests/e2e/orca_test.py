@@ -34,21 +34,28 @@ import sys
 import time
 
 MINE_HIT = "Akna! A játéknak vége."
+TIME_UP = "Lejárt az idő! A játéknak vége."
 NEW_GAME_BUTTON = "Új játék push button"
-# A board's line in flat review: its cells one after the other.
+NEW_GAME = "[push button | Új játék]"  # as Orca's log names the object
+ROWS, COLS = 10, 10  # the board of a new game at the start
+# A board's cells one after the other, as a line of flat review reads them.
 CELL = re.compile(r"(\d+)\. sor, (\d+)\. oszlop: (.*?)(?= \d+\. sor, \d+\. oszlop: |$)")
 # Orca announces a notification by its role and text.
 NOTICE = "^notification "
+# The countdown's gauge tells its value every tenth of the way.
 GAUGE = re.compile(r"^\d+ percent\.$")
+
+# What the log says: an utterance; a key's release (the event, its key's
+# name, the end of its handling); the focus moving.
 SPEECH = re.compile(r"^[\d:.]+ - SPEECH OUTPUT: '(.*?)' ?(?:\{|\[\{)")
-# A key's release as Orca logs it: the event, its key's name, and the end of
-# its handling.
 RELEASE = "KEYBOARD_EVENT:  type=ATSPI_KEY_RELEASED_EVENT"
 KEY_NAME = re.compile(r"^\s+keyval_name=\((.+)\)$")
 RELEASED = re.compile(r"^\^\^\^\^\^ PROCESS ATSPI_KEY_RELEASED_EVENT: ")
-ROWS, COLS = 10, 10  # the board of a new game at the start
+FOCUS = re.compile(r"^[\d:.]+ - ORCA: Changing locusOfFocus from .* to (.*)\. Notify: ")
+MOUSE = re.compile(r"^[\d:.]+ - EVENT SYNTHESIZER: Generating (\w+) mouse event at (\d+),(\d+)$")
 
 deadline = 0.0
+started = 0.0
 pids = {}
 log = None
 
@@ -62,15 +69,20 @@ def fail(message):
     sys.exit(1)
 
 
+def note(message):
+    print(f"{time.monotonic() - started:5.1f} s {message}", flush=True)
+
+
 class Log:
-    """What Orca has logged so far: its speech and the keys it has handled,
-    in order, read from the growing debug log."""
+    """What Orca has logged so far, in order, read from its growing debug
+    log: ("speech", text), ("released", key name), ("focus", object),
+    ("mouse", (event, x, y)) for a mouse event Orca makes."""
 
     def __init__(self, path):
         self.path = path
         self.offset = 0
         self.rest = ""
-        self.heard = []  # ("speech", text) or ("released", key name)
+        self.heard = []
         self.releasing = None  # the key whose release is being logged
 
     def read(self):
@@ -86,6 +98,10 @@ class Log:
         for line in lines:
             if match := SPEECH.match(line):
                 self.heard.append(("speech", match[1]))
+            elif match := FOCUS.match(line):
+                self.heard.append(("focus", match[1]))
+            elif match := MOUSE.match(line):
+                self.heard.append(("mouse", (match[1], int(match[2]), int(match[3]))))
             elif line.startswith(RELEASE):
                 self.releasing = ""
             elif self.releasing == "" and (match := KEY_NAME.match(line)):
@@ -100,6 +116,12 @@ class Log:
 
     def spoken(self, since=0):
         return [text for kind, text in self.heard[since:] if kind == "speech"]
+
+    def focus(self, since):
+        return [text for kind, text in self.heard[since:] if kind == "focus"]
+
+    def mouse(self, since):
+        return [event for kind, event in self.heard[since:] if kind == "mouse"]
 
     def wait(self, what, found, seconds):
         """Reads on until `found()` gives a true value, and returns it."""
@@ -149,10 +171,9 @@ def said(spoken):
     return [text for text in spoken if not GAUGE.match(text) and not re.match(NOTICE, text)]
 
 
-def settle(quiet=0.2, seconds=5.0):
+def settle(quiet=0.15, seconds=5.0):
     """Waits until Orca has written nothing for `quiet` seconds (at most
-    `seconds`). A key pressed while Orca is busy is not answered in time
-    for the game, which then takes it itself as well."""
+    `seconds`): a key is pressed while Orca is idle."""
     end = time.monotonic() + seconds
     size, since = -1, time.monotonic()
     while time.monotonic() < end:
@@ -164,6 +185,27 @@ def settle(quiet=0.2, seconds=5.0):
         time.sleep(0.02)
 
 
+class Disturbed(Exception):
+    """The focus moved while Orca's own keys were being pressed.
+
+    The game sends each key to Orca first (through the accessibility bus)
+    and waits a tenth of a second for it to say whether it takes the key;
+    on a busy machine the answer can come late, and then the game takes the
+    key as well. Orca's arrow keys (the number pad's, without Num Lock)
+    then move the focus from the New game button, which ends flat review."""
+
+
+watch = None  # since when a focus change is a disturbance
+
+
+def check_focus():
+    if watch is not None:
+        log.read()
+        moved = log.focus(watch)
+        if moved:
+            raise Disturbed(f"the focus moved to {moved[-1]}")
+
+
 def key(name, until=None, seconds=10.0):
     """Presses `name` (xdotool's key syntax, e.g. Insert+KP_Home) as the
     player does, once Orca is idle, and returns what Orca spoke by the time
@@ -172,6 +214,7 @@ def key(name, until=None, seconds=10.0):
     may speak after the release (it reads the window between), and a
     release that comes while the game is busy may never reach it."""
     settle()
+    check_focus()
     since = log.mark()
     result = subprocess.run(["xdotool", "key", name], capture_output=True, text=True, timeout=10)
     if result.returncode != 0:
@@ -179,11 +222,14 @@ def key(name, until=None, seconds=10.0):
     last = name.split("+")[-1]
 
     def handled():
+        if watch is not None and log.focus(watch):
+            return True
         if until is not None:
             return until(log.spoken(since))
         return any(kind == "released" and text == last for kind, text in log.heard[since:])
 
     log.wait(f"Orca to handle the key {name}", handled, seconds)
+    check_focus()
     return log.spoken(since)
 
 
@@ -195,9 +241,46 @@ def read_key(name):
     return spoken[0]
 
 
+def steadily(what, action):
+    """Does `action`, a run of Orca's own keys, again from the New game
+    button if the focus moved meanwhile (see Disturbed)."""
+    global watch
+    for _ in range(4):
+        watch = log.mark()
+        try:
+            result = action()
+            settle()
+            check_focus()
+            return result
+        except Disturbed as why:
+            reason = why
+            note(f"{what}: {why}; again")
+            watch = None
+            back_to_new_game()
+        finally:
+            watch = None
+    fail(f"{what} did not go undisturbed in 4 tries; the last time {reason}")
+
+
+def back_to_new_game():
+    """Tab until the focus is on the New game button (which ends flat
+    review, as every focus change does)."""
+    global in_review
+    for _ in range(6):
+        since = log.mark()
+        key("Tab")
+        focus = log.wait("the focus to move on Tab", lambda: log.focus(since), 10)
+        if focus[-1] == NEW_GAME:
+            log.expect(re.escape(NEW_GAME_BUTTON), since, 10)
+            in_review = False
+            return
+    fail("Tab does not bring the focus back to the New game button")
+
+
 # Flat review: Orca's view of the window's showing objects as lines of words.
 
 in_review = False
+viewed = False  # flat review's view was taken since the last click
 
 
 def review_afresh():
@@ -206,6 +289,7 @@ def review_afresh():
     global in_review
     if in_review:
         key("KP_Subtract", lambda spoken: "Leaving flat review." in spoken)
+        in_review = False
     entering = "Entering flat review."
     # Entering speaks the word it starts at, once it has read the window.
     key("KP_Subtract", lambda spoken: entering in spoken and said(spoken)[-1] != entering, 30)
@@ -249,12 +333,17 @@ def to_row(row):
 def survey():
     """Flat review afresh, and every cell as it reads, line by line:
     {(row, col): shows}."""
-    review_afresh()
-    board = {}
-    for row in range(1, ROWS + 1):
-        _, cells = to_row(1) if row == 1 else next_row(row)
-        board.update({(row, col): shows for col, shows in enumerate(cells, 1)})
-    return board
+    def read():
+        global viewed
+        review_afresh()
+        board = {}
+        for row in range(1, ROWS + 1):
+            _, cells = to_row(1) if row == 1 else next_row(row)
+            board.update({(row, col): shows for col, shows in enumerate(cells, 1)})
+        viewed = True
+        return board
+
+    return steadily("reading the board", read)
 
 
 def to_cell(row, col):
@@ -270,13 +359,49 @@ def to_cell(row, col):
     fail(f"no words '{''.join(want)}' on row {row}: heard {words}")
 
 
-def click(row, col, button):
-    """Flat review's click on the cell (KP_Divide left, KP_Multiply right),
-    from a view of the window taken since it last changed (survey)."""
-    to_cell(row, col)
-    # The key is spoken (key echo) as Orca takes it, and then it clicks.
-    name, echo = {"left": ("KP_Divide", "slash "), "right": ("KP_Multiply", "star ")}[button]
-    key(name, lambda spoken: echo in spoken)
+def pointer():
+    result = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True, timeout=10)
+    where = dict(line.split("=", 1) for line in result.stdout.split())
+    return int(where.get("X", -1)), int(where.get("Y", -1))
+
+
+def click(cell, button):
+    """Flat review's click on the cell: KP_Divide left, KP_Multiply right.
+
+    The pointer is first routed to the place (Orca+KP_Divide) and waited
+    for. Orca makes a click by moving the pointer there and pressing, and
+    takes a pointer that has not moved yet when it looks for a failure, and
+    clicks once more another way: on a busy machine, a second right click
+    that takes the marker off again."""
+    def reach():
+        global viewed
+        # Flat review's view of the window, unless it was taken since the
+        # last click (survey) and is still on.
+        if not (viewed and in_review):
+            review_afresh()
+        viewed = False
+        to_cell(*cell)
+        since = log.mark()
+        key("Insert+KP_Divide", lambda spoken: log.mouse(since))
+        _, x, y = log.mouse(since)[0]
+        end = time.monotonic() + 10
+        while pointer() != (x, y):
+            if time.monotonic() > end:
+                fail(f"Orca+KP_Divide did not bring the pointer to {x}, {y} (it is at {pointer()})")
+            time.sleep(0.05)
+        return x, y
+
+    place = steadily(f"flat review's way to {cell}", reach)
+    # The key is spoken (key echo) as Orca takes it, and then it clicks. A
+    # click is not given twice, so this key is not in the steady run: it
+    # moves no focus if the game takes it too.
+    name, echo, event = {"left": ("KP_Divide", "slash ", "b1c"), "right": ("KP_Multiply", "star ", "b3c")}[button]
+    since = log.mark()
+    key(name, lambda spoken: echo in spoken and log.mouse(since))
+    settle()
+    clicks = log.mouse(since)
+    if clicks != [(event, *place)]:
+        fail(f"Orca's {button} click at {place} made the mouse events {clicks}")
 
 
 def neighbours(cell):
@@ -285,24 +410,29 @@ def neighbours(cell):
             if (r, c) != cell and 1 <= r <= ROWS and 1 <= c <= COLS]
 
 
-def choose(board, mine_wanted):
-    """The covered cell to open next: the first in reading order; once a
-    mine is wanted, one that must be a mine (a number with as many covered
-    or marked cells around it), else one beside a number."""
+def choose(board, want):
+    """The covered cell to open next: with no number beside any, the first
+    in reading order; else, for a mine, the one most likely a mine by the
+    numbers beside it, and for a number, the one least likely among those
+    beside a number."""
     covered = [cell for cell, shows in sorted(board.items()) if shows == "fedett"]
     if not covered:
         fail("no covered cell left to open")
-    if not mine_wanted:
+
+    def chance(cell):
+        """The highest share of its mines that a number beside the cell
+        leaves to its covered cells (1 for a sure mine)."""
+        best = 0.0
+        for number in neighbours(cell):
+            if re.fullmatch(r"felfedett, [1-8]", board[number]):
+                around = [board[n] for n in neighbours(number)]
+                best = max(best, (int(board[number][-1]) - around.count("megjelölt")) / around.count("fedett"))
+        return best
+
+    beside = [cell for cell in covered if chance(cell) > 0]
+    if not beside:
         return covered[0]
-    numbers = {cell: int(shows[-1]) for cell, shows in board.items() if re.fullmatch(r"felfedett, [1-8]", shows)}
-    for cell, number in sorted(numbers.items()):
-        around = [n for n in neighbours(cell) if board[n] in ("fedett", "megjelölt")]
-        if len(around) == number:
-            sure = [n for n in around if board[n] == "fedett"]
-            if sure:
-                return sure[0]
-    beside = [cell for cell in covered if any(n in numbers for n in neighbours(cell))]
-    return (beside or covered)[0]
+    return max(beside, key=chance) if want == "mine" else min(beside, key=chance)
 
 
 def new_game():
@@ -320,7 +450,7 @@ def new_game():
 
 
 def show(what, texts):
-    print(f"{time.monotonic() - started:5.1f} s {what}: " + " | ".join(f"'{t}'" for t in texts), flush=True)
+    note(f"{what}: " + " | ".join(f"'{t}'" for t in texts))
 
 
 def play(path, seconds):
@@ -350,43 +480,45 @@ def play(path, seconds):
 
     # A marking: flat review's right click, and the cell reads as marked.
     marked = (1, 1)
-    click(*marked, "right")
+    click(marked, "right")
     board = survey()
     if board[marked] != "megjelölt":
         fail(f"after a right click in flat review the cell {marked} reads '{board[marked]}', not 'megjelölt'")
-    print(f"marking: flat review reads row {marked[0]}, column {marked[1]}: '{board[marked]}'", flush=True)
+    note(f"marking: flat review reads row {marked[0]}, column {marked[1]}: '{board[marked]}'")
 
     # Openings until one has shown a number and a mine was hit.
     number = mine = None
     games = 1
+    game_since = log.mark()
     while number is None or mine is None:
-        cell = choose(board, mine_wanted=number is not None)
+        cell = choose(board, "number" if number is None else "mine")
         since = log.mark()
-        click(*cell, "left")
+        click(cell, "left")
         after = survey()
         shows = after[cell]
-        if shows == "fedett":
-            fail(f"flat review's left click left the cell {cell} covered")
         opened = [c for c in after if board[c] == "fedett" and after[c].startswith("felfedett")]
         if shows == "akna":
             notice = log.expect(NOTICE + re.escape(MINE_HIT), since, 10, "the mine hit's notice")
             mine = mine or (cell, notice)
-            print(f"{time.monotonic() - started:5.1f} s mine hit at {cell}: Orca said '{notice}'", flush=True)
+            note(f"mine hit at {cell}: Orca said '{notice}'")
         elif shows.startswith("felfedett, "):
             if any(re.match(NOTICE, text) for text in log.spoken(since)):
-                fail(f"the mine hit was announced, but the cell {cell} reads '{shows}'")
+                fail(f"a notification was spoken, but the cell {cell} reads '{shows}'")
             if re.fullmatch(r"felfedett, [1-8]", shows) and number is None:
                 number = (cell, shows)
-            print(f"{time.monotonic() - started:5.1f} s opened {cell}: '{shows}', {len(opened)} cells opened", flush=True)
+            note(f"opened {cell}: '{shows}', {len(opened)} cells opened")
+        elif shows == "fedett" and any(TIME_UP in text for text in log.spoken(game_since)):
+            note("the time is up")
         else:
             fail(f"after flat review's left click the cell {cell} reads '{shows}'")
         board = after
-        if shows == "akna" and (number is None or mine is None):
+        if shows in ("akna", "fedett") and (number is None or mine is None):
             if games == 8:
                 fail(f"no number shown in {games} games")
             games += 1
+            game_since = log.mark()
             board = new_game()
-    print(f"a number: {number[0]} reads '{number[1]}'; a mine: {mine[0]}, '{mine[1]}'", flush=True)
+    note(f"a number: {number[0]} reads '{number[1]}'; a mine: {mine[0]}, '{mine[1]}'")
     print(f"PASS ({games} games)", flush=True)
 
 
