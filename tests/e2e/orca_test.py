@@ -137,7 +137,7 @@ class Log:
             if time.monotonic() >= end:
                 if time.monotonic() >= deadline:
                     fail(f"out of time while waiting for {what}")
-                fail(f"no {what} within {seconds:g} s")
+                fail(f"waited {seconds:g} s in vain for {what}")
             time.sleep(0.02)
 
     def expect(self, pattern, since, seconds=10.0, what=None):

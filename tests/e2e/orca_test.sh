@@ -22,7 +22,7 @@ source "$here/../../scripts/xsession.sh"
 # shellcheck source=tests/e2e/lib.sh
 source "$here/lib.sh"
 
-wm_pid="" bus_pid="" launcher_pid="" orca_pid=""
+wm_pid="" bus_pid="" launcher_pid="" orca_pid="" play_pid=""
 failed=0
 # Keeps Orca's log when the test gave up; ends each helper by its own
 # process id, the last started first, and the game and the X server after
@@ -33,7 +33,7 @@ xsession_on_exit() {
         cp "$tmp/orca.log" "$PWD/durgonda-orca-failure.log" &&
             echo "Orca's debug log at the failure: $PWD/durgonda-orca-failure.log"
     fi
-    for pid in "$orca_pid" "$launcher_pid" "$bus_pid" "$wm_pid"; do
+    for pid in "$play_pid" "$orca_pid" "$launcher_pid" "$bus_pid" "$wm_pid"; do
         [[ -n $pid ]] || continue
         kill -TERM "$pid" 2>/dev/null || continue
         for ((i = 0; i < 40; i++)); do
@@ -135,7 +135,13 @@ echo "Orca on $DISPLAY"
 game_pid=$!
 xsession_wait_window "$game_pid" Durgonda 30 >/dev/null || fail "no window titled Durgonda"
 
+# In the background, so that a signal to this script is taken at once.
 timeout --kill-after=5 "$((seconds + 10))" \
-    "$python" "$here/orca_test.py" play "$tmp/orca.log" "$orca_pid" "$game_pid" "$seconds" ||
-    { status=$?; ((status == 124 || status == 137)) && fail "the play did not end in $((seconds + 10)) s"; fail "the play with Orca failed"; }
+    "$python" "$here/orca_test.py" play "$tmp/orca.log" "$orca_pid" "$game_pid" "$seconds" &
+play_pid=$!
+status=0
+wait "$play_pid" || status=$?
+play_pid=""
+((status != 124 && status != 137)) || fail "the play did not end in $((seconds + 10)) s"
+((status == 0)) || fail "the play with Orca failed"
 alive_or_fail Orca "$orca_pid" "$tmp/orca.out"
