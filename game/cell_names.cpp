@@ -5,9 +5,7 @@
 
 using namespace vcl;
 
-namespace {
-
-String Shows(const TSpeedButton& cell, const TBitmap& mine, const TBitmap& wrong_mark)
+String CellShows(const TSpeedButton& cell, const TBitmap& mine, const TBitmap& wrong_mark)
 {
     if (!cell.Glyph().Empty()) {
         if (cell.Glyph() == mine)
@@ -23,12 +21,15 @@ String Shows(const TSpeedButton& cell, const TBitmap& mine, const TBitmap& wrong
     return "felfedett, " + cell.Caption();
 }
 
-}  // namespace
+String OpenedText(int count)
+{
+    return IntToStr(count) + " mező felfedve";
+}
 
 String CellName(const TSpeedButton& cell, const TBitmap& mine, const TBitmap& wrong_mark)
 {
     return IntToStr(CellRow(cell) + 1) + ". sor, " + IntToStr(CellColumn(cell) + 1) + ". oszlop: " +
-           Shows(cell, mine, wrong_mark);
+           CellShows(cell, mine, wrong_mark);
 }
 
 TPanel::TActionText CellAction(TMouseButton mouse)

@@ -14,6 +14,13 @@
 // marker by their pictures.
 vcl::String CellName(const vcl::TSpeedButton& cell, const vcl::TBitmap& mine, const vcl::TBitmap& wrong_mark);
 
+// What a cell shows, as the end of its name: "felfedett, 3", "megjelölt";
+// said after a cell is opened or marked.
+vcl::String CellShows(const vcl::TSpeedButton& cell, const vcl::TBitmap& mine, const vcl::TBitmap& wrong_mark);
+
+// What is said when one opening has opened `count` cells, more than one.
+vcl::String OpenedText(int count);
+
 // The names of a cell's actions: the left button opens it, the right one
 // marks it.
 vcl::TPanel::TActionText CellAction(vcl::TMouseButton mouse);

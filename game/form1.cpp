@@ -121,11 +121,14 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
     Timer1->OnTimer = {this, &TForm1::Timer1Timer};
 
     // Tab goes round the button, the two edits and the check box; the
-    // panels, the up-downs and the cells take no focus.
+    // panels, the up-downs and the cells take no focus. While assistive
+    // technology is active the board comes after the check box, and the
+    // arrows walk its cells.
     BtUj->SetTabOrder(0);
     EdVsz->SetTabOrder(1);
     EdFugg->SetTabOrder(2);
     CbLapos->SetTabOrder(3);
+    PnTt->SetTabOrder(1);  // after the settings panel, which has no place of its own
     SetActiveControl(BtUj);
 
     // Names for assistive technology where a control shows no text of its own.

@@ -33,7 +33,7 @@ public:
 
     void FormCreate(vcl::TObject* Sender);  // seeds the random generator
     void BtUjClick(vcl::TObject* Sender);   // New game
-    // A left click on a cell, and the flood fill: opens it (zúzni, to crush).
+    // A left click on a cell: opens it, with the flood fill (zúzni, to crush).
     void SbZurkClick(vcl::TObject* Sender);
     // Any button let go on a cell: the right one marks it (jelöl, marks).
     void SbJelolMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
@@ -51,6 +51,8 @@ public:
     void SetSafeLeft(int count) { PnTt->SetTag(count); }
 
 private:
+    // Opens a cell, and the flood fill from it, as a left click does.
+    void OpenCell(vcl::TSpeedButton* cell);
     void HitMine(vcl::TSpeedButton& cell);
 };
 

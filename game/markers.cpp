@@ -3,6 +3,7 @@
 // whatever picture it has off again.
 
 #include "game/form1.h"
+#include "game/cell_names.h"
 
 using namespace vcl;
 
@@ -18,4 +19,6 @@ void TForm1::SbJelolMouseUp(TObject* Sender, TMouseButton Button, TShiftState, i
         cell->SetGlyph(SbJel->Glyph());
     else
         cell->SetGlyph(TBitmap());
+    // A screen reader hears what the cell shows now.
+    Announce(*this, CellShows(*cell, SbBomb->Glyph(), SbNo->Glyph()));
 }

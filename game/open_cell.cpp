@@ -8,11 +8,23 @@
 
 using namespace vcl;
 
+// A screen reader hears what the opening did, once: what the cell shows
+// now, or how many cells a flood fill opened. A mine hit and a win say
+// their own words.
 void TForm1::SbZurkClick(TObject* Sender)
 {
     auto* cell = dynamic_cast<TSpeedButton*>(Sender);
     if (cell == nullptr)
         return;
+    const int safe_before = SafeLeft();
+    OpenCell(cell);
+    const int opened = safe_before - SafeLeft();
+    if (opened > 0 && PnTt->Enabled())
+        Announce(*this, opened == 1 ? CellShows(*cell, SbBomb->Glyph(), SbNo->Glyph()) : OpenedText(opened));
+}
+
+void TForm1::OpenCell(TSpeedButton* cell)
+{
     const int tag = cell->Tag();
     if (tag >= CellOpen)
         return;
@@ -61,5 +73,5 @@ void TForm1::SbZurkClick(TObject* Sender)
     // cells, this one included, end their call at once.
     for (std::uint8_t r = around.first_row; r <= around.last_row; ++r)
         for (std::uint8_t c = around.first_col; c <= around.last_col; ++c)
-            SbZurkClick(Cells[r][c]);
+            OpenCell(Cells[r][c]);
 }

@@ -12,6 +12,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     qt6-translations-l10n           # Qt's own texts in Hungarian, embedded
     libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-private-dev            # the tests turn accessibility on as a screen reader does
     libx11-dev libxtst-dev          # tools/xwin
     # Running on a virtual X screen, driving and inspecting the window
     xvfb xauth xdotool x11-utils

@@ -7,8 +7,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <functional>
@@ -103,6 +109,35 @@ TEST_F(FormTest, ControlsHaveNamesRolesAndValues)
     EXPECT_EQ(rows->valueInterface()->currentValue().toInt(), 20);
     EXPECT_EQ(rows->valueInterface()->maximumValue().toInt(), 25);
 
+    // The edits, which take the focus, read as the spin boxes they are.
+    struct Spin {
+        TEdit* edit;
+        const char16_t* name;
+        int value, min, max;
+    };
+    for (const Spin& spin : {Spin{form->EdVsz, u"Oszlopok", 15, 5, 35}, Spin{form->EdFugg, u"Sorok", 20, 10, 25}}) {
+        QAccessibleInterface* edit = Accessible(spin.edit);
+        SCOPED_TRACE(QString::fromUtf16(spin.name).toStdString());
+        EXPECT_EQ(edit->role(), QAccessible::SpinBox);
+        EXPECT_EQ(edit->text(QAccessible::Name), QString::fromUtf16(spin.name));
+        ASSERT_NE(edit->valueInterface(), nullptr);
+        EXPECT_EQ(edit->valueInterface()->currentValue().toInt(), spin.value);
+        EXPECT_EQ(edit->valueInterface()->minimumValue().toInt(), spin.min);
+        EXPECT_EQ(edit->valueInterface()->maximumValue().toInt(), spin.max);
+        EXPECT_EQ(edit->valueInterface()->minimumStepSize().toInt(), 5);
+    }
+    // A typed number is the value; a text that is none leaves the last one.
+    form->EdVsz->SetText("12");
+    EXPECT_EQ(Accessible(form->EdVsz)->valueInterface()->currentValue().toInt(), 12);
+    form->EdVsz->SetText("x");
+    EXPECT_EQ(Accessible(form->EdVsz)->valueInterface()->currentValue().toInt(), 15);
+    Accessible(form->EdFugg)->valueInterface()->setCurrentValue(15);
+    EXPECT_EQ(form->EdFugg->Text(), "15");
+
+    // The main window is a window (a frame to the desktop's bus).
+    EXPECT_EQ(Accessible(form.get())->role(), QAccessible::Window);
+    EXPECT_EQ(Name(form.get()), QStringLiteral("Durgonda"));
+
     QAccessibleInterface* gauge = Accessible(form->Gauge1);
     EXPECT_EQ(gauge->role(), QAccessible::ProgressBar);
     EXPECT_EQ(gauge->text(QAccessible::Name), QStringLiteral(u"Hátralévő idő"));
@@ -127,7 +162,7 @@ void Act(TSpeedButton* cell, const QString& name)
     QCoreApplication::sendPostedEvents();
 }
 
-const QString kOpen = QStringLiteral(u"Felfedés");
+const QString kOpen = QAccessibleActionInterface::pressAction();
 const QString kMark = QStringLiteral(u"Megjelölés");
 
 // Everything a player and a screen reader can tell of a board.
@@ -158,10 +193,14 @@ TEST_F(FormTest, CellsOfferOpenFirstAndMarkSecondWithDescriptions)
     LayBoard({"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
     QAccessibleActionInterface* actions = AccessibleOf(*Cell(2, 3))->actionInterface();
     ASSERT_NE(actions, nullptr);
-    EXPECT_EQ(actions->actionNames(), QStringList({kOpen, kMark}));
-    EXPECT_EQ(actions->localizedActionName(kOpen), kOpen);
-    EXPECT_FALSE(actions->localizedActionDescription(kOpen).isEmpty());
-    EXPECT_NE(actions->localizedActionDescription(kOpen), actions->localizedActionDescription(kMark));
+    // Opening goes by Qt's press name, which screen readers look for, and
+    // is named in the game's language.
+    EXPECT_EQ(actions->actionNames(), QStringList({QStringLiteral("Press"), kMark}));
+    EXPECT_EQ(actions->localizedActionName(kOpen), QStringLiteral(u"Felfedés"));
+    EXPECT_EQ(actions->localizedActionDescription(kOpen), QStringLiteral(u"A mező felfedése, mint a bal egérgombbal"));
+    EXPECT_EQ(actions->localizedActionName(kMark), kMark);
+    EXPECT_EQ(actions->localizedActionDescription(kMark),
+              QStringLiteral(u"Jelölés a mezőre, vagy le róla, mint a jobb egérgombbal"));
     EXPECT_TRUE(actions->keyBindingsForAction(kOpen).isEmpty());  // no key reaches a cell
     // A speed button that is no cell keeps the platform's names.
     EXPECT_EQ(AccessibleOf(*form->SbJel)->actionInterface()->actionNames().first(),
@@ -376,4 +415,411 @@ TEST_F(FormTest, BoardReadsAsATableOfItsCurrentCells)
             pending.push_back(at->child(i));
     }
     EXPECT_EQ(buttons, 0);
+}
+
+// --- The board's keys while a screen reader listens -------------------------
+
+namespace {
+
+// What assistive technology was told, in order.
+struct Told {
+    QAccessible::Event type;
+    QString name;  // of the object told about, as it was then
+    const QAccessibleInterface* about;
+};
+std::vector<Told> told;
+
+void Record(QAccessibleEvent* event)
+{
+    QAccessibleInterface* about = event->accessibleInterface();
+    told.push_back({event->type(), about != nullptr ? about->text(QAccessible::Name) : QString(), about});
+}
+
+// Everything announced, in order: the announcement shows once for each.
+std::vector<QString> Announced()
+{
+    std::vector<QString> said;
+    for (const Told& each : told)
+        if (each.type == QAccessible::ObjectShow && each.about != nullptr && each.about->object() != nullptr &&
+            each.about->object()->objectName() == QLatin1String("vcl-announcement"))
+            said.push_back(each.name);
+    return said;
+}
+
+// A screen reader arrives as the desktop's bridge tells Qt of it: Qt is
+// active from then on and tells every change (here to Record). It leaves
+// again at the end of the test.
+void ScreenReader(bool on)
+{
+    told.clear();
+    QAccessible::installUpdateHandler(on ? Record : nullptr);
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(on);
+}
+
+class KeyboardTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        ScreenReader(true);
+    }
+    void TearDown() override
+    {
+        ScreenReader(false);
+        FormTest::TearDown();
+    }
+
+    // Tabs from New game to the board and lets Qt tell of the focus.
+    void TabToBoard()
+    {
+        form->BtUj->setFocus();
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), form->PnTt);
+        QCoreApplication::processEvents();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(form->PnTt, key, modifiers);
+    }
+    // The focus cell as assistive technology last heard of it.
+    QAccessibleInterface* LastFocus() const
+    {
+        for (auto at = told.rbegin(); at != told.rend(); ++at)
+            if (at->type == QAccessible::Focus)
+                return const_cast<QAccessibleInterface*>(at->about);
+        return nullptr;
+    }
+    // Walks the focus cell from where it is to a cell by the arrows.
+    void KeyTo(int row, int col)
+    {
+        TGraphicControl* focus = form->PnTt->FocusControl();
+        ASSERT_NE(focus, nullptr);
+        QAccessibleTableCellInterface* at = AccessibleOf(*focus)->tableCellInterface();
+        ASSERT_NE(at, nullptr);
+        for (int r = at->rowIndex(); r != row; r += r < row ? 1 : -1)
+            Key(r < row ? Qt::Key_Down : Qt::Key_Up);
+        for (int c = at->columnIndex(); c != col; c += c < col ? 1 : -1)
+            Key(c < col ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_EQ(form->PnTt->FocusControl(), Cell(row, col));
+    }
+};
+
+class KeyPlayTest : public KeyboardTest, public ::testing::WithParamInterface<PlayCase> {};
+
+}  // namespace
+
+TEST_F(KeyboardTest, TabGoesRoundFiveStopsWithTheBoardAfterTheCheckBox)
+{
+    NewGame(10, 10);
+    Show();
+    const std::vector<QWidget*> order = {form->BtUj,    form->EdVsz, form->EdFugg,
+                                         form->CbLapos, form->PnTt,  form->BtUj};
+    form->BtUj->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after " << i << " tabs";
+    }
+    for (std::size_t i = order.size() - 1; i-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]);
+    }
+    // A click does not take the focus to the board; the screen reader's
+    // leaving takes the board out of the cycle again.
+    Click(0, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
+    ScreenReader(false);
+    EXPECT_EQ(form->PnTt->focusPolicy(), Qt::NoFocus);
+}
+
+// A screen reader that is there before the window is made finds the board
+// in the cycle too.
+TEST(KeyboardStartTest, ABoardMadeWhileAScreenReaderListensTakesTheFocus)
+{
+    ScreenReader(true);
+    auto made = std::make_unique<TForm1>(nullptr);
+    EXPECT_EQ(made->PnTt->focusPolicy(), Qt::TabFocus);
+    ScreenReader(false);
+    EXPECT_EQ(made->PnTt->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(KeyboardTest, TabIntoTheBoardTellsTheFocusedCellAndArrowsMoveIt)
+{
+    NewGame(5, 10);
+    Show();
+    TabToBoard();
+    // The last word is the cell's, after Qt's word of the board.
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().type, QAccessible::Focus);
+    EXPECT_EQ(told.back().about, AccessibleOf(*Cell(0, 0)));
+    EXPECT_EQ(told.back().name, QStringLiteral(u"1. sor, 1. oszlop: fedett"));
+    EXPECT_EQ(Accessible(form->PnTt)->focusChild(), AccessibleOf(*Cell(0, 0)));
+
+    struct Move {
+        Qt::Key key;
+        int row, col;
+    };
+    const Move moves[] = {
+        {Qt::Key_Left, 0, 0},  {Qt::Key_Up, 0, 0},    // at the edges, it stays
+        {Qt::Key_Right, 0, 1}, {Qt::Key_Down, 1, 1},  {Qt::Key_Down, 2, 1}, {Qt::Key_Left, 2, 0},
+        {Qt::Key_Right, 2, 1}, {Qt::Key_Right, 2, 2}, {Qt::Key_Right, 2, 3}, {Qt::Key_Right, 2, 4},
+        {Qt::Key_Right, 2, 4}, {Qt::Key_Up, 1, 4},
+    };
+    for (const Move& move : moves) {
+        Key(move.key);
+        SCOPED_TRACE(std::to_string(move.row) + "," + std::to_string(move.col));
+        QAccessibleInterface* cell = AccessibleOf(*Cell(move.row, move.col));
+        EXPECT_EQ(LastFocus(), cell);
+        EXPECT_TRUE(cell->state().focused);
+        EXPECT_TRUE(cell->state().focusable);
+        EXPECT_EQ(cell->tableCellInterface()->rowIndex(), move.row);
+        EXPECT_EQ(cell->tableCellInterface()->columnIndex(), move.col);
+        EXPECT_EQ(form->PnTt->FocusControl(), Cell(move.row, move.col));
+    }
+    EXPECT_FALSE(AccessibleOf(*Cell(0, 0))->state().focused);
+    // The bottom row of a 10-row board.
+    KeyTo(9, 0);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(9, 0)));
+    // Away from the board, no cell is focused.
+    QTest::keyClick(form->PnTt, Qt::Key_Tab);
+    EXPECT_FALSE(AccessibleOf(*Cell(9, 0))->state().focused);
+    EXPECT_EQ(AccessibleOf(*Cell(9, 0))->actionInterface()->keyBindingsForAction(kOpen), QStringList({"space"}));
+}
+
+// New game hides the board while it lays it, and Qt moves the focus on to
+// New game; back on the board, a focus cell that the smaller board hid is
+// no more, and the first cell takes its place.
+TEST_F(KeyboardTest, BackOnASmallerBoardTheFocusStartsFromTheFirstCell)
+{
+    NewGame(10, 15);
+    Show();
+    TabToBoard();
+    KeyTo(14, 9);
+    NewGame(5, 10);
+    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
+    EXPECT_EQ(form->PnTt->FocusControl(), nullptr);
+    QTest::keyClick(form->BtUj, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), form->PnTt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->PnTt->FocusControl(), Cell(0, 0));
+    EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 0)));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 1)));
+}
+
+// The same moves made with the mouse and with the keys leave both boards,
+// the boxes and the beeps alike.
+TEST_P(KeyPlayTest, KeysDoWhatTheMouseDoes)
+{
+    const PlayCase& play = GetParam();
+    LayBoard(play.board);
+    Show();
+    for (const auto& [row, col, button] : play.moves)
+        Click(row, col, button);
+    const std::vector<QString> by_mouse = Seen(*form);
+    const auto boxes_by_mouse = boxes.size();
+    const auto beeps_by_mouse = beeps.size();
+
+    for (const bool menu_key : {false, true}) {
+        SCOPED_TRACE(menu_key ? "marked by the menu key" : "marked by M");
+        form.reset();
+        boxes.clear();
+        beeps.clear();
+        form = std::make_unique<TForm1>(nullptr);
+        LayBoard(play.board);
+        Show();
+        TabToBoard();
+        for (const auto& [row, col, button] : play.moves) {
+            if (QApplication::focusWidget() != form->PnTt)
+                break;  // the board froze: the focus went on to New game
+            KeyTo(row, col);
+            Key(button == Qt::LeftButton ? Qt::Key_Space : menu_key ? Qt::Key_Menu : Qt::Key_M);
+        }
+        EXPECT_EQ(Seen(*form), by_mouse);
+        EXPECT_EQ(boxes.size(), boxes_by_mouse);
+        EXPECT_EQ(beeps.size(), beeps_by_mouse);
+        EXPECT_EQ(BoardProblems(*form), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, KeyPlayTest,
+    ::testing::Values(
+        PlayCase{"open a number, mark twice, mark an opened cell",
+                 {"*....", ".....", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", "....."},
+                 {{1, 1, Qt::LeftButton}, {0, 4, Qt::RightButton}, {0, 3, Qt::RightButton},
+                  {0, 3, Qt::RightButton}, {1, 1, Qt::RightButton}}},
+        PlayCase{"flood fill over a marker, then the mine",
+                 {"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....*"},
+                 {{5, 1, Qt::RightButton}, {5, 2, Qt::LeftButton}, {0, 0, Qt::RightButton},
+                  {0, 0, Qt::LeftButton}, {4, 4, Qt::LeftButton}}},
+        PlayCase{"the win",
+                 {"*....", "*****", "*****", "*****", "*****", "*****", "*****", "*****", "*****", "****."},
+                 {{0, 1, Qt::LeftButton}, {0, 2, Qt::LeftButton}, {0, 3, Qt::LeftButton},
+                  {0, 4, Qt::LeftButton}, {9, 4, Qt::LeftButton}}}),
+    [](const ::testing::TestParamInfo<PlayCase>& info) { return std::to_string(info.index); });
+
+// A frozen board gives the focus up and takes no key; Return is New game
+// on the board too; other keys are not the board's.
+TEST_F(KeyboardTest, FrozenBoardTakesNoKeyAndReturnIsNewGame)
+{
+    LayBoard({"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
+    Show();
+    TabToBoard();
+    Key(Qt::Key_A);
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_FALSE(Cell(0, 0)->Down());
+    Key(Qt::Key_Space);  // the mine
+    EXPECT_FALSE(form->PnTt->Enabled());
+    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
+    const std::vector<QString> frozen = Seen(*form);
+    // Sent to the board all the same.
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_M, Qt::Key_Menu})
+        Key(key);
+    EXPECT_EQ(Seen(*form), frozen);
+    EXPECT_EQ(form->PnTt->FocusControl(), Cell(0, 0));
+
+    ScriptDraws(std::vector<double>(50, 0.1));
+    form->PnTt->SetEnabled(true);
+    form->PnTt->setFocus();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(form->SafeLeft(), 50);  // a New game without a mine
+    EXPECT_TRUE(form->PnTt->Enabled());
+}
+
+TEST_F(KeyboardTest, KeysWaitWhileInputIsHeld)
+{
+    LayBoard({"*....", ".....", ".....", ".....", "....*", ".....", ".....", ".....", ".....", "....."});
+    Show();
+    TabToBoard();
+    KeyTo(3, 3);
+    Application->HoldInput();
+    // As the window system hands them over: a press each, one after another.
+    for (const auto& [key, text] :
+         {std::pair(Qt::Key_M, "m"), std::pair(Qt::Key_Right, ""), std::pair(Qt::Key_Space, " ")})
+        QCoreApplication::postEvent(form->PnTt, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::sendPostedEvents();
+    Application->ProcessMessages();
+    EXPECT_TRUE(Cell(3, 3)->Glyph().Empty());
+    EXPECT_FALSE(Cell(3, 4)->Down());
+    Application->ReleaseInput();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Cell(3, 3)->Glyph().Empty());
+    EXPECT_EQ(Cell(3, 4)->Caption(), "1");  // no flood fill took the marker off
+}
+
+// While a box is open a key on the board reaches no cell.
+TEST_F(KeyboardTest, KeyIsDroppedWhileAModalBoxIsOpen)
+{
+    LayBoard({"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
+    Show();
+    TabToBoard();
+    KeyTo(2, 2);
+    Application->SetMessageBoxHandler({});  // the real error box
+    Cell(2, 2)->OnClick = [](TObject*) { throw std::runtime_error("Cella hiba"); };
+    bool box_seen = false;
+    bool marked_inside = true;
+    std::function<void()> inside = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (box == nullptr || !box->isVisible())
+                continue;
+            box_seen = true;
+            QTest::keyClick(form->PnTt, Qt::Key_Down);
+            QTest::keyClick(form->PnTt, Qt::Key_M);
+            marked_inside = !Cell(2, 2)->Glyph().Empty() || !Cell(3, 2)->Glyph().Empty();
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        QTimer::singleShot(0, form.get(), inside);
+    };
+    QTimer::singleShot(0, form.get(), inside);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(box_seen);
+    EXPECT_FALSE(marked_inside);
+    KeyTo(6, 3);  // and after it, the board takes keys again
+    Key(Qt::Key_M);
+    EXPECT_FALSE(Cell(6, 3)->Glyph().Empty());
+}
+
+// After an opening or a marking the screen reader hears what the cell
+// shows now, once; after a flood fill, how many cells opened, once.
+TEST_F(KeyboardTest, WhatAnOpeningOrAMarkingDidIsSaidOnce)
+{
+    LayBoard({"*....", ".....", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", "....."});
+    Show();
+    TabToBoard();
+    struct Step {
+        int row, col;
+        Qt::Key key;
+        const char16_t* said;  // null: nothing
+    };
+    const Step steps[] = {
+        {1, 1, Qt::Key_Space, u"felfedett, 2"},
+        {1, 1, Qt::Key_Space, nullptr},  // open already
+        {0, 4, Qt::Key_M, u"megjelölt"},
+        {0, 4, Qt::Key_M, u"fedett"},
+        {1, 1, Qt::Key_M, nullptr},                 // an open cell takes no marker
+        {5, 0, Qt::Key_Space, u"30 mező felfedve"},  // rows 5 to 10
+        {0, 0, Qt::Key_Space, u"Akna! A játéknak vége."},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.row) + "," + std::to_string(step.col));
+        KeyTo(step.row, step.col);
+        told.clear();
+        Key(step.key);
+        const std::vector<QString> expected =
+            step.said == nullptr ? std::vector<QString>() : std::vector<QString>{QString::fromUtf16(step.said)};
+        EXPECT_EQ(Announced(), expected);
+    }
+    // The mouse's opening is said as well.
+    LayBoard({"*....", ".....", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", "....."});
+    told.clear();
+    Click(1, 1);
+    EXPECT_EQ(Announced(), std::vector<QString>({QStringLiteral(u"felfedett, 2")}));
+}
+
+// Without a screen reader nothing of this is made: no key reaches the
+// board, nothing is said, and the board looks as before.
+TEST_F(FormTest, WithoutAScreenReaderTheBoardTakesNoKeyAndSaysNothing)
+{
+    LayBoard({"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
+    Show();
+    EXPECT_FALSE(form->PnTt->Keyboard());
+    EXPECT_EQ(form->PnTt->focusPolicy(), Qt::NoFocus);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_M})
+        QTest::keyClick(form->PnTt, key);
+    EXPECT_FALSE(Cell(0, 0)->Down());
+    EXPECT_FALSE(Cell(0, 1)->Down());
+    EXPECT_TRUE(Cell(0, 0)->Glyph().Empty());
+    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("vcl-announcement")), nullptr);
+    EXPECT_TRUE(AccessibleOf(*Cell(0, 0))->actionInterface()->keyBindingsForAction(kOpen).isEmpty());
+    EXPECT_FALSE(AccessibleOf(*Cell(0, 0))->state().focusable);
+}
+
+// The focus mark: a dotted square inside the focus cell while the board has
+// the focus, and not a pixel elsewhere; none once the focus is gone.
+TEST_F(KeyboardTest, FocusMarkIsADottedSquareInsideTheFocusCellOnly)
+{
+    NewGame(5, 10);
+    Show();
+    const QImage before = form->PnTt->grab().toImage();
+    TabToBoard();
+    KeyTo(1, 2);
+    const QImage marked = form->PnTt->grab().toImage();
+    const QRect cell = Cell(1, 2)->BoundsRect();
+    const QRect square = cell.adjusted(3, 3, -4, -4);
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != marked.pixel(x, y)) {
+                ++changed;
+                const bool on_edge = square.contains(x, y) && !square.adjusted(1, 1, -1, -1).contains(x, y);
+                EXPECT_TRUE(on_edge) << x << "," << y;
+            }
+    EXPECT_GT(changed, 10);
+    QTest::keyClick(form->PnTt, Qt::Key_Tab);
+    EXPECT_EQ(form->PnTt->grab().toImage(), before);
 }

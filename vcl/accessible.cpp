@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/accessible.h"
 
+#include "vcl/edit.h"
+#include "vcl/form.h"
 #include "vcl/gauge.h"
 #include "vcl/notices.h"
 #include "vcl/panel.h"
@@ -137,6 +139,12 @@ public:
         // The button's own setting: a frozen board is not a board of disabled
         // buttons, it only takes no input.
         state.disabled = !button_.Enabled();
+        // A table that keys reach (while assistive technology is active)
+        // has a focus cell.
+        if (const TPanel* panel = Panel(); panel != nullptr && InTable() && panel->Keyboard()) {
+            state.focusable = true;
+            state.focused = panel->hasFocus() && panel->FocusControl() == &button_;
+        }
         return state;
     }
 
@@ -149,9 +157,19 @@ public:
         return nullptr;
     }
 
-    // The actions: a left click first, the one taken where one is enough.
+    // The actions: a left click first, the one taken where one is enough,
+    // under Qt's own press name, which screen readers look for; the panel
+    // may give it a name in the player's language. A right click goes by
+    // the panel's name for it.
     QStringList actionNames() const override { return {ActionName(kLeft), ActionName(kRight)}; }
-    QString localizedActionName(const QString& name) const override { return name; }
+    QString localizedActionName(const QString& name) const override
+    {
+        if (name == ActionName(kLeft)) {
+            const String own = Action(kLeft).name;
+            return own.isEmpty() ? QAccessibleActionInterface::localizedActionName(name) : own;
+        }
+        return name == ActionName(kRight) ? name : QString();
+    }
     QString localizedActionDescription(const QString& name) const override
     {
         for (const TMouseButton button : {kLeft, kRight}) {
@@ -173,7 +191,17 @@ public:
             if (name == ActionName(button))
                 button_.RequestClick(button);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        const TPanel* panel = Panel();
+        if (panel == nullptr || !InTable() || !panel->Keyboard())
+            return {};
+        if (name == ActionName(kLeft))
+            return {QStringLiteral("space")};
+        if (name == ActionName(kRight))
+            return {QStringLiteral("m")};
+        return {};
+    }
 
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
@@ -190,10 +218,10 @@ private:
 
     QString ActionName(TMouseButton button) const
     {
+        if (button == kLeft)
+            return pressAction();
         const String own = Action(button).name;
-        if (!own.isEmpty())
-            return own;
-        return button == kLeft ? pressAction() : QStringLiteral("RightClick");
+        return own.isEmpty() ? QStringLiteral("RightClick") : own;
     }
 
     const TPanel* Panel() const { return dynamic_cast<const TPanel*>(button_.Parent()); }
@@ -275,6 +303,80 @@ private:
     Control& Of() const { return *static_cast<Control*>(widget()); }
 };
 
+// The up-down that steps an edit, if any: one beside it on its parent.
+TUpDown* UpDownOf(const TEdit& edit)
+{
+    const QWidget* parent = edit.parentWidget();
+    if (parent == nullptr)
+        return nullptr;
+    for (QObject* child : parent->children())
+        if (auto* updown = dynamic_cast<TUpDown*>(child); updown != nullptr && updown->Associate() == &edit)
+            return updown;
+    return nullptr;
+}
+
+// An edit that an up-down steps reads as a spin box: its value is the
+// number it shows, between the up-down's ends, stepped by its step. Qt asks
+// for an edit's interface as the edit is made, before any up-down is tied to
+// it, and keeps the answer: so the kind is told at each question.
+class TEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit TEditAccessible(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    QAccessible::Role role() const override
+    {
+        return UpDownOf(Edit()) != nullptr ? QAccessible::SpinBox : QAccessible::EditableText;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !Edit().ReadOnly();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface && UpDownOf(Edit()) != nullptr)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    // The number shown, or the up-down's last one while the text is none.
+    QVariant currentValue() const override
+    {
+        const TUpDown* updown = UpDownOf(Edit());
+        if (updown == nullptr)
+            return {};
+        const auto shown = TUpDown::ParseValue(Edit().Text(), updown->Min(), updown->Max());
+        return shown ? *shown : updown->LastPosition();
+    }
+    void setCurrentValue(const QVariant& value) override
+    {
+        if (TUpDown* updown = UpDownOf(Edit()))
+            updown->SetPosition(value.toInt());
+    }
+    QVariant maximumValue() const override
+    {
+        const TUpDown* updown = UpDownOf(Edit());
+        return updown != nullptr ? QVariant(updown->Max()) : QVariant();
+    }
+    QVariant minimumValue() const override
+    {
+        const TUpDown* updown = UpDownOf(Edit());
+        return updown != nullptr ? QVariant(updown->Min()) : QVariant();
+    }
+    QVariant minimumStepSize() const override
+    {
+        const TUpDown* updown = UpDownOf(Edit());
+        return updown != nullptr ? QVariant(updown->Increment()) : QVariant();
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? Edit().Text() : QAccessibleWidget::text(t);
+    }
+
+private:
+    TEdit& Edit() const { return *static_cast<TEdit*>(widget()); }
+};
+
 // A panel is a pane, named after its caption where it has no name of its own,
 // or a table where it reads as one. The graphic controls that show on it are
 // its children after its widgets, row by row.
@@ -326,6 +428,15 @@ public:
             if (RegisteredAccessible(grid.shown[i]) == child)
                 return QAccessibleWidget::childCount() + static_cast<int>(i);
         return -1;
+    }
+
+    // The focus control, while the panel has the focus.
+    QAccessibleInterface* focusChild() const override
+    {
+        if (Panel().hasFocus())
+            if (TGraphicControl* focus = Panel().FocusControl(); focus != nullptr && Grid().index.contains(focus))
+                return AccessibleOf(*focus);
+        return QAccessibleWidget::focusChild();
     }
 
     QAccessibleInterface* childAt(int x, int y) const override
@@ -442,6 +553,12 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
         return new TPanelAccessible(panel);
     if (auto* announcement = dynamic_cast<TAnnouncement*>(widget))
         return new QAccessibleWidget(announcement, QAccessible::Notification);
+    if (auto* edit = dynamic_cast<TEdit*>(widget))
+        return new TEditAccessible(edit);
+    // A form is a window of its own (a frame to assistive technology), not
+    // the plain client area that Qt takes a widget of no known class for.
+    if (auto* form = dynamic_cast<TForm*>(widget); form != nullptr && form->isWindow())
+        return new QAccessibleWidget(form, QAccessible::Window);
     return nullptr;
 }
 

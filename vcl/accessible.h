@@ -2,7 +2,7 @@
 #pragma once
 
 // What assistive technology learns of the controls that Qt does not know:
-// speed buttons, gauges, up-downs and panels.
+// speed buttons, gauges, up-downs, the edits they step, panels and forms.
 
 #include "vcl/types.h"
 

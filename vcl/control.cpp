@@ -448,6 +448,12 @@ void TWinControl::RunRequestedClick(const QEvent& event)
     }
 }
 
+void TWinControl::ClickGraphic(TGraphicControl& control, TMouseButton button)
+{
+    if (route_)
+        route_->ClickAtMiddle(control, button);
+}
+
 // --- Helpers ------------------------------------------------------------------
 
 TControl* ControlOf(QWidget* widget)

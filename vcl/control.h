@@ -273,6 +273,9 @@ protected:
     void AfterEvent(QEvent::Type type, QEvent* event);
     // Puts the control's own settings on a freshly made widget.
     void InitWidget();
+    // Clicks a graphic control on it with `button` at once, as a key does,
+    // if it and this control take input and its middle shows.
+    void ClickGraphic(TGraphicControl& control, TMouseButton button);
 
     void ApplyBounds(const QRect& bounds) override;
     void ApplyVisible() override;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWindow>
@@ -37,6 +38,32 @@ bool IsUserInput(QEvent::Type type)
         return true;
     default:
         return false;
+    }
+}
+
+TGridKey GridKeyOf(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ShiftModifier && event.key() == Qt::Key_F10)
+        return TGridKey::gkRightClick;
+    if (modifiers != Qt::NoModifier)
+        return TGridKey::gkNone;
+    switch (event.key()) {
+    case Qt::Key_Left:
+        return TGridKey::gkLeft;
+    case Qt::Key_Right:
+        return TGridKey::gkRight;
+    case Qt::Key_Up:
+        return TGridKey::gkUp;
+    case Qt::Key_Down:
+        return TGridKey::gkDown;
+    case Qt::Key_Space:
+        return TGridKey::gkLeftClick;
+    case Qt::Key_M:
+    case Qt::Key_Menu:
+        return TGridKey::gkRightClick;
+    default:
+        return TGridKey::gkNone;
     }
 }
 
@@ -282,11 +309,16 @@ TPointerRoute::Requested TPointerRoute::RequestOf(const QEvent& event)
 // nor clicked.
 void TPointerRoute::RunRequestedClick(const QEvent& event, TPointerTarget& target)
 {
+    ClickAtMiddle(target, static_cast<const RequestedClick&>(event).button_);
+}
+
+void TPointerRoute::ClickAtMiddle(TPointerTarget& target, TMouseButton button)
+{
     const QWidget& widget = surface_.Widget();
     if (!target.TakesPointer() || !widget.isVisible() || !widget.isEnabled() ||
         !widget.rect().contains(target.PointerRect().center()))
         return;
-    target.AssistiveClick(static_cast<const RequestedClick&>(event).button_);
+    target.AssistiveClick(button);
 }
 
 // --- A press whose release may not come --------------------------------------

@@ -14,7 +14,9 @@
 // |                    | route hands it to the      | goes to the     | the control takes  |                  |
 // |                    | windowless control under   | form, which     | input              |                  |
 // |                    | it (1)                     | gives it to its |                    |                  |
-// |                    |                            | default button  |                    |                  |
+// |                    |                            | default button; |                    |                  |
+// |                    |                            | a table's keys  |                    |                  |
+// |                    |                            | (4)             |                    |                  |
 // | a cell held        | the held control: moves    | as idle         | as idle; the hold  | as idle          |
 // | (left press on a   | and the left release, by   |                 | goes on            |                  |
 // | windowless one)    | the route's capture; other |                 |                    |                  |
@@ -39,6 +41,12 @@
 // (3) A disabled surface (a frozen board) takes no press and no release, but
 //     its windowless controls keep their looks and still follow the pointer
 //     by their own Enabled: the hover goes on. A hidden one ends the hover.
+// (4) Only while assistive technology is active: a table of windowless
+//     controls (the board) is then a Tab stop, and while it has the focus
+//     its keys (GridKeyOf) move its focus control and click it, as a
+//     release over its middle does, if it takes the pointer then. A disabled
+//     table gives the focus up to the next Tab stop, as Qt does, and takes
+//     no key. Enter and every other key go on to the form as before.
 //
 // Qt's own mechanisms are used where they behave so: its implicit grab
 // brings a pressed widget its release, and event filters see every event.
@@ -53,7 +61,10 @@
 // - ModalInput: Qt's window modality swallows a close request to the owner,
 //   which must still end the program (FormTest.ClosingTheWindowDismisses...);
 //   so the box also takes the keyboard back by itself when the window system
-//   hands it to the owner (FormTest.WinMessageBoxTakesTheKeyboardBack...).
+//   hands it to the owner (FormTest.WinMessageBoxTakesTheKeyboardBack...);
+// - the table's focus is told to assistive technology a turn of the loop
+//   after the table takes the focus: Qt tells of the table's own focus after
+//   its focus-in, which would bury the cell's (KeyboardTest.TabIntoTheBoard...).
 
 #include "vcl/types.h"
 
@@ -69,10 +80,19 @@
 #include <vector>
 
 class QDialog;
+class QKeyEvent;
 class QMouseEvent;
 class QWidget;
 
 namespace vcl {
+
+// What a key does on a table of windowless controls that has the focus
+// (only while assistive technology is active, see TPanel): the arrows move
+// its focus control, Space clicks it with the left button, M, the menu key
+// and Shift+F10 with the right one. Any other key, Return among them, is
+// not the table's.
+enum class TGridKey { gkNone, gkLeft, gkRight, gkUp, gkDown, gkLeftClick, gkRightClick };
+TGridKey GridKeyOf(const QKeyEvent& event);
 
 // Whether an event is the player's own mouse or key input, or an action that
 // assistive technology asked for in the player's name.
@@ -155,6 +175,10 @@ public:
     // Runs it on `target`, found again by the surface, when the target and
     // the surface take input, and where its middle shows on the surface.
     void RunRequestedClick(const QEvent& event, TPointerTarget& target);
+    // A click on `target` at once, on the same conditions as a requested
+    // click: for a key on the table whose focus control it is (the key came
+    // through the message loop, held and dropped as any key).
+    void ClickAtMiddle(TPointerTarget& target, TMouseButton button);
 
     TPointerTarget* Captured() const { return capture_; }
 

@@ -30,12 +30,27 @@ public:
     // graphic controls that show on it: a row for each top and a column for
     // each left among them.
     bool AccessibleGrid() const { return accessible_grid_; }
-    void SetAccessibleGrid(bool grid) { accessible_grid_ = grid; }
+    void SetAccessibleGrid(bool grid);
+    ~TPanel() override;
+
+    // While assistive technology is active, a panel that reads as a table
+    // is a Tab stop in its place of the Tab cycle (TabOrder), and keeps a
+    // focus control among the graphic controls that show on it: the keys of
+    // input.h move it and click it, and assistive technology is told of it
+    // as the focused cell. While the panel has the focus, a dotted square
+    // inside the focus control marks it. With no assistive technology the
+    // panel takes no focus and no key, and draws no mark.
+    bool Keyboard() const { return keyboard_; }
+    // The focus control, or null while none shows.
+    TGraphicControl* FocusControl() const;
+    // Moves the focus control to `control` if it shows on the panel.
+    void SetFocusControl(TGraphicControl* control);
 
     // What assistive technology calls a speed button on the panel, and its
-    // two actions, a left and a right click. An empty text keeps the
-    // button's own name (its accessible name, else its caption), or the
-    // platform's name for the action.
+    // two actions, a left click (under Qt's press name: `name` is its
+    // localised name) and a right click. An empty text keeps the button's
+    // own name (its accessible name, else its caption), or the platform's
+    // name for the action.
     struct TActionText {
         String name;
         String description;
@@ -43,12 +58,26 @@ public:
     std::function<String(const TSpeedButton&)> OnAccessibleName;
     std::function<TActionText(const TSpeedButton&, TMouseButton)> OnAccessibleAction;
 
+    // Assistive technology has become active or inactive (also called when
+    // the panel becomes a table while it is active).
+    void SetKeyboard(bool on);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    bool Shows(const TGraphicControl& control) const;
+    TGraphicControl* Step(const TGraphicControl* from, int dx, int dy) const;
+    void InvalidateFocus();
+    void TellFocus();
+
     bool accessible_grid_ = false;
+    bool keyboard_ = false;
+    TGraphicControl* focus_ = nullptr;  // checked against the controls on it before use
     std::uint64_t told_layout_ = 0;  // the layout assistive technology was last told of
     String caption_;
     TBevelCut bevel_outer_ = TBevelCut::bvRaised;

@@ -3,6 +3,7 @@
 
 #include "vcl/edit.h"
 #include "vcl/graphics.h"
+#include "vcl/notices.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -71,8 +72,11 @@ std::int16_t TUpDown::Position()
 void TUpDown::SetPosition(int position)
 {
     position_ = static_cast<std::int16_t>(std::clamp<int>(position, min_, max_));
-    if (associate_ != nullptr)
+    if (associate_ != nullptr) {
         associate_->SetText(String::number(position_));
+        // The edit reads as the spin box that it is.
+        NotifyAccessibleValue(*associate_, position_);
+    }
 }
 
 void TUpDown::Step(int direction)

@@ -46,6 +46,8 @@ public:
     void SetIncrement(int increment) { increment_ = increment; }
 
     std::int16_t Position();
+    // The position last set or read, without looking at the edit.
+    std::int16_t LastPosition() const { return position_; }
     void SetPosition(int position);
 
     // One step up (+1) or down (-1), as an arrow or key does.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A whole game through the accessibility bus alone, as a screen reader plays
-it: no mouse, no keyboard, no pixels.
+"""Whole games through the accessibility bus alone, by calling the cells'
+actions over it: no mouse, no keyboard, no pixels.
 
 Run by a11y_test.sh inside a private session bus and on a virtual X screen.
 Starts the bus's launcher and the real game with accessibility on; checks
@@ -29,7 +29,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-OPEN, MARK = "Felfedés", "Megjelölés"
+# Opening goes by Qt's press name, which screen readers look for, with the
+# game's own description; marking has a name of its own.
+OPEN, MARK = "Press", "Megjelölés"
+OPEN_DESCRIPTION = "A mező felfedése, mint a bal egérgombbal"
 MINE_HIT = "Akna! A játéknak vége."
 WIN = "Minden mező felfedve. Nyertél!"
 WARNING = "Vigyázat! Elaknásított terület!"
@@ -155,8 +158,15 @@ class Window:
 
         self.new_game = one("New game buttons", lambda n: n.get_role_name() == "push button" and n.get_name() == "Új játék")
         self.board = one("boards", lambda n: n.get_role_name() == "table")
-        self.columns = one("column spin buttons", lambda n: n.get_role_name() == "spin button" and n.get_name() == "Oszlopok")
-        self.rows = one("row spin buttons", lambda n: n.get_role_name() == "spin button" and n.get_name() == "Sorok")
+        # The edits, which Tab reaches, read as spin buttons; their arrows
+        # beside them too, but take no focus.
+        def spin(name):
+            return lambda n: (n.get_role_name() == "spin button" and n.get_name() == name
+                              and n.get_state_set().contains(Atspi.StateType.FOCUSABLE))
+        self.columns = one("column spin buttons", spin("Oszlopok"))
+        self.rows = one("row spin buttons", spin("Sorok"))
+        if self.frame.get_role_name() != "frame":
+            fail(f"the window is a {self.frame.get_role_name()}, not a frame")
         self.listener_keep = None
 
     def gauge(self):
@@ -197,7 +207,12 @@ def check_tree(window, cells, cols, rows):
         if i in (0, len(cells) - 1):
             if Atspi.Table.get_accessible_at(table, row, col).get_name() != cell.get_name():
                 fail(f"the table's cell at {row}, {col} is not '{cell.get_name()}'")
-            action_index(cell, OPEN), action_index(cell, MARK)
+            if (action_index(cell, OPEN), action_index(cell, MARK)) != (0, 1):
+                fail(f"'{cell.get_name()}' does not offer opening first and marking second")
+            # Qt's bridge answers no localised name; the description is the game's.
+            described = Atspi.Action.get_action_description(cell, action_index(cell, OPEN))
+            if described != OPEN_DESCRIPTION:
+                fail(f"'{cell.get_name()}' describes its opening as '{described}', not '{OPEN_DESCRIPTION}'")
     everything = list(walk(window.frame))
     unnamed = [n for n in everything if n.get_role_name() == "push button" and not n.get_name()]
     if unnamed:

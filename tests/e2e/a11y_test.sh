@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# End-to-end: a whole game played through the desktop's accessibility bus
-# alone, as a screen reader plays it (tests/e2e/a11y_test.py), on a private
+# End-to-end: whole games played through the desktop's accessibility bus
+# alone, by calling the cells' actions (tests/e2e/a11y_test.py), on a private
 # virtual X screen and a private session bus.
 #
 #   a11y_test.sh GAME [--measure]
