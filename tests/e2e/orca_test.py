@@ -15,13 +15,21 @@ screen, window manager and session bus. Two modes:
       own screen and buses).
 
   orca_test.py play LOG ORCA-PID GAME-PID SECONDS
-      plays through X key presses (xdotool) to the focused window and
-      checks what Orca spoke, from LOG: the window and its first control at
-      the start; the Tab cycle; New game (Return); in flat review, the
-      board's lines, each cell named by its row and column; a marking
-      (flat review's right click) and then the cell read as marked; cells
-      opened (flat review's left click) until one has shown a number and
-      one was a mine, whose hit Orca announces. Gives up after SECONDS.
+      plays through X key presses (xdotool) to the focused window, as a
+      player with Orca does, and checks what Orca spoke, from LOG:
+      - the window, as a frame, and its first control at the start;
+      - New game (Return), and in flat review the board's lines, every cell
+        named by its row and column; flat review's right click marks a
+        cell, which the game announces and the line then reads;
+      - the Tab cycle: the column and row spin buttons, the Mező check box,
+        the board (its name, size and the focus cell's row), New game;
+      - on the board: the arrows, each cell spoken by its row and column;
+        M, announced as the cell's new state; Space on covered cells until
+        one opening has been announced as a number (which the cell's name
+        then tells as well), one as a flood fill's count, and one as a
+        mine hit, after which the focus is on New game; Return and
+        Shift+Tab back to a covered board after each mine hit.
+      Gives up after SECONDS.
 
 Exit status 1 with a FAIL line on a failure.
 """
@@ -123,8 +131,9 @@ class Log:
     def mouse(self, since):
         return [event for kind, event in self.heard[since:] if kind == "mouse"]
 
-    def wait(self, what, found, seconds):
-        """Reads on until `found()` gives a true value, and returns it."""
+    def wait(self, what, found, seconds, more=lambda: ""):
+        """Reads on until `found()` gives a true value, and returns it; on
+        failure, `more()` is added to the message."""
         end = min(time.monotonic() + seconds, deadline)
         while True:
             self.read()
@@ -136,8 +145,8 @@ class Log:
                     fail(f"{name} ended while waiting for {what}")
             if time.monotonic() >= end:
                 if time.monotonic() >= deadline:
-                    fail(f"out of time while waiting for {what}")
-                fail(f"waited {seconds:g} s in vain for {what}")
+                    fail(f"out of time while waiting for {what}{more()}")
+                fail(f"waited {seconds:g} s in vain for {what}{more()}")
             time.sleep(0.02)
 
     def expect(self, pattern, since, seconds=10.0, what=None):
@@ -228,7 +237,7 @@ def key(name, until=None, seconds=10.0):
             return until(log.spoken(since))
         return any(kind == "released" and text == last for kind, text in log.heard[since:])
 
-    log.wait(f"Orca to handle the key {name}", handled, seconds)
+    log.wait(f"Orca to handle the key {name}", handled, seconds, lambda: f"; it said {log.spoken(since)}")
     check_focus()
     return log.spoken(since)
 
@@ -404,53 +413,95 @@ def click(cell, button):
         fail(f"Orca's {button} click at {place} made the mouse events {clicks}")
 
 
-def neighbours(cell):
-    row, col = cell
-    return [(r, c) for r in range(row - 1, row + 2) for c in range(col - 1, col + 2)
-            if (r, c) != cell and 1 <= r <= ROWS and 1 <= c <= COLS]
-
-
-def choose(board, want):
-    """The covered cell to open next: with no number beside any, the first
-    in reading order; else, for a mine, the one most likely a mine by the
-    numbers beside it, and for a number, the one least likely among those
-    beside a number."""
-    covered = [cell for cell, shows in sorted(board.items()) if shows == "fedett"]
-    if not covered:
-        fail("no covered cell left to open")
-
-    def chance(cell):
-        """The highest share of its mines that a number beside the cell
-        leaves to its covered cells (1 for a sure mine)."""
-        best = 0.0
-        for number in neighbours(cell):
-            if re.fullmatch(r"felfedett, [1-8]", board[number]):
-                around = [board[n] for n in neighbours(number)]
-                best = max(best, (int(board[number][-1]) - around.count("megjelölt")) / around.count("fedett"))
-        return best
-
-    beside = [cell for cell in covered if chance(cell) > 0]
-    if not beside:
-        return covered[0]
-    return max(beside, key=chance) if want == "mine" else min(beside, key=chance)
-
-
 def new_game():
-    """Return, and the board read until every cell of it is covered (after
-    a mine hit, the board takes input again once its mines are shown)."""
-    for _ in range(5):
-        since = log.mark()
-        key("Return")
-        board = survey()
-        if all(shows == "fedett" for shows in board.values()):
-            show("New game", said(log.spoken(since))[:4])
-            return board
-        time.sleep(1)
-    fail(f"after Return the board reads {board}")
+    """Return, and the board read by flat review until every cell of it is
+    covered."""
+    since = log.mark()
+    key("Return")
+    board = survey()
+    if any(shows != "fedett" for shows in board.values()):
+        fail(f"after Return the board reads {board}")
+    show("New game", said(log.spoken(since))[:4])
 
 
 def show(what, texts):
     note(f"{what}: " + " | ".join(f"'{t}'" for t in texts))
+
+
+# The board from the keyboard: Orca speaks the focused cell by its name, and
+# the whole row when the row changes; the game's announcements come as
+# notifications.
+
+SAID_CELL = re.compile(r"^(\d+)\. sor, (\d+)\. oszlop: (.*)\.$")
+MOVES = {"Right": (0, 1), "Left": (0, -1), "Down": (1, 0), "Up": (-1, 0)}
+
+
+def cells_said(spoken):
+    return [(int(m[1]), int(m[2]), m[3]) for m in map(SAID_CELL.match, said(spoken)) if m]
+
+
+class Board:
+    """The focus cell, where the player believes it is, and what the cells
+    showed when last spoken."""
+
+    def __init__(self, focus):
+        self.focus = focus
+        self.shows = {}
+
+    def heard(self, spoken):
+        for row, col, shows in cells_said(spoken):
+            self.shows[row, col] = shows
+
+    def move(self, arrow):
+        """One arrow key: Orca speaks the new focus cell, alone within its
+        row, or the whole new row."""
+        dr, dc = MOVES[arrow]
+        row, col = self.focus[0] + dr, self.focus[1] + dc
+        if dr == 0:
+            spoken = key(arrow, lambda spoken: cells_said(spoken))
+            cells = cells_said(spoken)
+            if [(r, c) for r, c, _ in cells] != [(row, col)]:
+                fail(f"{arrow} from {self.focus} said {spoken}, not the name of the cell at row {row}, column {col}")
+        else:
+            spoken = key(arrow, lambda spoken: len(cells_said(spoken)) >= COLS)
+            cells = cells_said(spoken)
+            if [(r, c) for r, c, _ in cells] != [(row, c) for c in range(1, COLS + 1)]:
+                fail(f"{arrow} from {self.focus} said {spoken}, not the cells of row {row}")
+        self.focus = (row, col)
+        self.heard(spoken)
+        return spoken
+
+    def announce(self, name):
+        """Space or M on the focus cell: the game's announcement, what Orca
+        spoke, and where in the log that began."""
+        since = log.mark()
+        spoken = key(name, lambda spoken: any(re.match(NOTICE, text) for text in spoken))
+        notice = next(text for text in spoken if re.match(NOTICE, text))
+        return notice[len("notification "):], spoken, since
+
+
+def to_board(shift=False):
+    """Tab (or Shift+Tab) onto the board: Orca speaks its name, the table's
+    size and the focus cell's row; returns what it spoke and that row's
+    cells."""
+    name = "shift+Tab" if shift else "Tab"
+    spoken = key(name, lambda spoken: len(cells_said(spoken)) >= COLS)
+    heard = said(spoken)
+    board_name = f"Aknamező, {ROWS} sor × {COLS} oszlop."
+    if board_name not in heard or heard[heard.index(board_name) + 1] != f"table with {ROWS} rows {COLS} columns":
+        fail(f"{name} to the board said {spoken}")
+    cells = cells_said(spoken)
+    row = cells[0][0]
+    if [(r, c) for r, c, _ in cells] != [(row, c) for c in range(1, COLS + 1)]:
+        fail(f"{name} to the board said {spoken}, not one row's cells")
+    return spoken, cells
+
+
+def tab_to(pattern):
+    """Tab, and Orca speaks the control now focused."""
+    regex = re.compile(pattern)
+    spoken = key("Tab", lambda spoken: any(regex.match(text) for text in said(spoken)))
+    show("Tab", said(spoken))
 
 
 def play(path, seconds):
@@ -459,67 +510,111 @@ def play(path, seconds):
     deadline = started + seconds
     log = Log(path)
 
-    # The window comes up: Orca says its title, its panel and the focused
-    # control.
+    # The window comes up: Orca says its title and role, its panel and the
+    # focused control.
     log.expect(re.escape(NEW_GAME_BUTTON), 0, 30, "the New game button spoken at the start")
     start = log.spoken()
-    if "Durgonda." not in start:
-        fail(f"the window's title was not spoken at the start: {start}")
-    show("start", start[start.index("Durgonda."):])
+    if "Durgonda frame." not in start:
+        fail(f"the window was not spoken as 'Durgonda frame.' at the start: {start}")
+    show("start", start[start.index("Durgonda frame."):])
 
-    # The Tab cycle: the column box, the row box, the Mező check box and
-    # round to New game.
-    for name in ("Oszlopok", "Sorok", "Mező check box", NEW_GAME_BUTTON):
-        since = log.mark()
-        key("Tab")
-        log.expect(rf"^{re.escape(name)}\b", since, 10, f"'{name}' after Tab")
-        show("Tab", log.spoken(since))
+    # New game by Return; flat review reads the board's lines, each cell by
+    # its row and column, and its right click marks a cell, which the game
+    # announces.
+    new_game()
+    since = log.mark()
+    click((1, 1), "right")
+    notice = log.expect(NOTICE, since, 10, "an announcement after flat review's right click")
+    if notice != "notification megjelölt.":
+        fail(f"flat review's right click on row 1, column 1 was announced as '{notice}'")
+    def first_row():
+        review_afresh()
+        return to_row(1)[1]
+    shows = steadily("reading row 1", first_row)[0]
+    if shows != "megjelölt":
+        fail(f"after flat review's right click the cell at row 1, column 1 reads '{shows}'")
+    show("flat review's right click", [notice, f"then the line reads '1. sor, 1. oszlop: {shows}'"])
+    key("KP_Subtract", lambda spoken: "Leaving flat review." in spoken)
 
-    # New game by Return; the board is read by flat review.
-    board = new_game()
+    # The Tab cycle with a screen reader: the column and row spin buttons,
+    # the Mező check box, the board, and round to New game.
+    for pattern in (r"^Oszlopok 10 spin button\.$", r"^Sorok 10 spin button\.$", r"^Mező check box not checked\.$"):
+        tab_to(pattern)
+    spoken, cells = to_board()
+    show("Tab", said(spoken)[:4] + ["..."])
+    if cells[0] != (1, 1, "megjelölt") or any(shows != "fedett" for _, _, shows in cells[1:]):
+        fail(f"the board's first row reads {cells}")
+    tab_to(re.escape(NEW_GAME_BUTTON) + r"\.$")
+    board = Board((1, 1))
+    board.heard(to_board(shift=True)[0])
 
-    # A marking: flat review's right click, and the cell reads as marked.
-    marked = (1, 1)
-    click(marked, "right")
-    board = survey()
-    if board[marked] != "megjelölt":
-        fail(f"after a right click in flat review the cell {marked} reads '{board[marked]}', not 'megjelölt'")
-    note(f"marking: flat review reads row {marked[0]}, column {marked[1]}: '{board[marked]}'")
+    # The arrows move the focus cell, spoken by its row and column; M takes
+    # the marker off and puts one on, each announced.
+    show("Right", said(board.move("Right")))
+    show("Left", said(board.move("Left")))
+    for want in ("fedett", "megjelölt"):
+        notice, spoken, _ = board.announce("m")
+        if notice != f"{want}.":
+            fail(f"M on the cell at row 1, column 1 was announced as '{notice}', not '{want}.'")
+        show("M", said(spoken) + [f"notification {notice}"])
+    board.move("Right")
+    if board.move("Left") != ["1. sor, 1. oszlop: megjelölt."]:
+        fail(f"the marked cell reads {board.shows[1, 1]}")
 
-    # Openings until one has shown a number and a mine was hit.
-    number = mine = None
+    # Space on covered cells, row by row, until an opening has shown a
+    # number, a flood fill has told its count and a mine was hit; New game
+    # (Return) after each mine hit, and back to the board (Shift+Tab).
+    number = flood = mine = None
     games = 1
-    game_since = log.mark()
-    while number is None or mine is None:
-        cell = choose(board, "number" if number is None else "mine")
-        since = log.mark()
-        click(cell, "left")
-        after = survey()
-        shows = after[cell]
-        opened = [c for c in after if board[c] == "fedett" and after[c].startswith("felfedett")]
-        if shows == "akna":
-            notice = log.expect(NOTICE + re.escape(MINE_HIT), since, 10, "the mine hit's notice")
-            mine = mine or (cell, notice)
-            note(f"mine hit at {cell}: Orca said '{notice}'")
-        elif shows.startswith("felfedett, "):
-            if any(re.match(NOTICE, text) for text in log.spoken(since)):
-                fail(f"a notification was spoken, but the cell {cell} reads '{shows}'")
-            if re.fullmatch(r"felfedett, [1-8]", shows) and number is None:
-                number = (cell, shows)
-            note(f"opened {cell}: '{shows}', {len(opened)} cells opened")
-        elif shows == "fedett" and any(TIME_UP in text for text in log.spoken(game_since)):
-            note("the time is up")
+    while not (number and flood and mine):
+        row, col = board.focus
+        if board.shows.get(board.focus) == "fedett":
+            notice, spoken, since = board.announce("space")
+            if match := re.fullmatch(r"felfedett, ([1-8])\.", notice):
+                if number is None:
+                    # The cell's name tells the same, once the focus is back.
+                    away = "Left" if col > 1 else "Right"
+                    board.move(away)
+                    board.move({"Left": "Right", "Right": "Left"}[away])
+                    if board.shows[row, col] != f"felfedett, {match[1]}":
+                        fail(f"after '{notice}' the cell reads '{board.shows[row, col]}'")
+                    number = notice
+                    show(f"Space on {board.focus}", said(spoken) + [f"notification {notice}"])
+            elif re.fullmatch(r"(\d+) mező felfedve\.", notice):
+                if int(notice.split()[0]) < 2:
+                    fail(f"a flood fill was announced as '{notice}'")
+                if flood is None:
+                    flood = notice
+                    show(f"Space on {board.focus}", said(spoken) + [f"notification {notice}"])
+            elif notice == MINE_HIT:
+                # A frozen board gives the focus to New game.
+                log.expect(re.escape(NEW_GAME_BUTTON), since, 10, "the focus on New game after the mine hit")
+                show(f"Space on {board.focus}", said(spoken) + [f"notification {notice}"])
+                mine = notice
+                if number and flood:
+                    break
+                if games == 10:
+                    fail(f"no number and flood fill in {games} games")
+                games += 1
+                key("Return", lambda spoken: "return " in spoken)
+                spoken, cells = to_board(shift=True)
+                if cells[0][0] != row or any(shows != "fedett" for _, _, shows in cells):
+                    fail(f"after New game the board's row {row} reads {cells}")
+                show("New game, Shift+Tab", said(spoken)[:4] + ["..."])
+                board.shows = {}
+                board.heard(spoken)
+                continue
+            else:
+                fail(f"Space on the cell at row {row}, column {col} was announced as '{notice}'")
+            board.shows[row, col] = "opened"
+        # On along the rows, one way and back the other.
+        if (row % 2 == 1 and col < COLS) or (row % 2 == 0 and col > 1):
+            board.move("Right" if row % 2 == 1 else "Left")
+        elif row < ROWS:
+            board.move("Down")
         else:
-            fail(f"after flat review's left click the cell {cell} reads '{shows}'")
-        board = after
-        if shows in ("akna", "fedett") and (number is None or mine is None):
-            if games == 8:
-                fail(f"no number shown in {games} games")
-            games += 1
-            game_since = log.mark()
-            board = new_game()
-    note(f"a number: {number[0]} reads '{number[1]}'; a mine: {mine[0]}, '{mine[1]}'")
-    print(f"PASS ({games} games)", flush=True)
+            fail("the whole board was walked without a mine hit")
+    note(f"PASS in {games} games")
 
 
 def run_orca(args):

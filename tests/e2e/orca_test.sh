@@ -9,12 +9,12 @@
 # the accessibility bus, a home and settings of its own. Orca speaks to its
 # log alone (no speech server, no sound): its settings name no speech
 # server, and Orca logs every utterance as SPEECH OUTPUT all the same. The
-# play gives up after SECONDS (default 240).
+# play gives up after SECONDS (default 150).
 set -euo pipefail
 
 usage="usage: orca_test.sh GAME [SECONDS]"
 game=${1:?$usage}
-seconds=${2:-240}
+seconds=${2:-150}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 2; }
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/xsession.sh
