@@ -42,7 +42,6 @@ import sys
 import time
 
 MINE_HIT = "Akna! A játéknak vége."
-TIME_UP = "Lejárt az idő! A játéknak vége."
 NEW_GAME_BUTTON = "Új játék push button"
 NEW_GAME = "[push button | Új játék]"  # as Orca's log names the object
 ROWS, COLS = 10, 10  # the board of a new game at the start
@@ -374,8 +373,8 @@ def pointer():
     return int(where.get("X", -1)), int(where.get("Y", -1))
 
 
-def click(cell, button):
-    """Flat review's click on the cell: KP_Divide left, KP_Multiply right.
+def right_click(cell):
+    """Flat review's right click on the cell (KP_Multiply).
 
     The pointer is first routed to the place (Orca+KP_Divide) and waited
     for. Orca makes a click by moving the pointer there and pressing, and
@@ -404,13 +403,12 @@ def click(cell, button):
     # The key is spoken (key echo) as Orca takes it, and then it clicks. A
     # click is not given twice, so this key is not in the steady run: it
     # moves no focus if the game takes it too.
-    name, echo, event = {"left": ("KP_Divide", "slash ", "b1c"), "right": ("KP_Multiply", "star ", "b3c")}[button]
     since = log.mark()
-    key(name, lambda spoken: echo in spoken and log.mouse(since))
+    key("KP_Multiply", lambda spoken: "star " in spoken and log.mouse(since))
     settle()
     clicks = log.mouse(since)
-    if clicks != [(event, *place)]:
-        fail(f"Orca's {button} click at {place} made the mouse events {clicks}")
+    if clicks != [("b3c", *place)]:
+        fail(f"Orca's right click at {place} made the mouse events {clicks}")
 
 
 def new_game():
@@ -523,7 +521,7 @@ def play(path, seconds):
     # announces.
     new_game()
     since = log.mark()
-    click((1, 1), "right")
+    right_click((1, 1))
     notice = log.expect(NOTICE, since, 10, "an announcement after flat review's right click")
     if notice != "notification megjelölt.":
         fail(f"flat review's right click on row 1, column 1 was announced as '{notice}'")
