@@ -59,6 +59,8 @@ test=(
     # Playing through the accessibility bus, as a screen reader does, on a
     # session bus of its own
     at-spi2-core gir1.2-atspi-2.0 python3-gi dbus
+    # Playing with a real screen reader (Orca speaks to its log alone)
+    orca
     # The package's game reads the system's face, as it is installed
     fonts-liberation2
     # The benchmarks' X helpers, built with everything else: the X
