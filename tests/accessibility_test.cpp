@@ -184,6 +184,23 @@ struct PlayCase {
     std::vector<std::tuple<int, int, Qt::MouseButton>> moves;
 };
 
+// Games played by a screen reader's actions and by the board's keys, each
+// set against the same game played with the mouse.
+const PlayCase kPlays[] = {
+    PlayCase{"open a number, mark twice, mark an opened cell",
+             {"*....", ".....", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", "....."},
+             {{1, 1, Qt::LeftButton}, {0, 4, Qt::RightButton}, {0, 3, Qt::RightButton},
+              {0, 3, Qt::RightButton}, {1, 1, Qt::RightButton}}},
+    PlayCase{"flood fill over a marker, then the mine",
+             {"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....*"},
+             {{5, 1, Qt::RightButton}, {5, 2, Qt::LeftButton}, {0, 0, Qt::RightButton},
+              {0, 0, Qt::LeftButton}, {4, 4, Qt::LeftButton}}},
+    PlayCase{"the win, then nothing",
+             {"*....", "*****", "*****", "*****", "*****", "*****", "*****", "*****", "*****", "****."},
+             {{0, 1, Qt::LeftButton}, {0, 2, Qt::LeftButton}, {0, 3, Qt::LeftButton},
+              {0, 4, Qt::LeftButton}, {9, 4, Qt::LeftButton}, {0, 0, Qt::LeftButton}}}
+};
+
 class ActionTest : public FormTest, public ::testing::WithParamInterface<PlayCase> {};
 
 }  // namespace
@@ -234,22 +251,8 @@ TEST_P(ActionTest, ActionsDoWhatTheMouseDoes)
     EXPECT_EQ(BoardProblems(*form), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Play, ActionTest,
-    ::testing::Values(
-        PlayCase{"open a number, mark twice, mark an opened cell",
-                 {"*....", ".....", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", "....."},
-                 {{1, 1, Qt::LeftButton}, {0, 4, Qt::RightButton}, {0, 3, Qt::RightButton},
-                  {0, 3, Qt::RightButton}, {1, 1, Qt::RightButton}}},
-        PlayCase{"flood fill over a marker, then the mine",
-                 {"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....*"},
-                 {{5, 1, Qt::RightButton}, {5, 2, Qt::LeftButton}, {0, 0, Qt::RightButton},
-                  {0, 0, Qt::LeftButton}, {4, 4, Qt::LeftButton}}},
-        PlayCase{"the win, then nothing",
-                 {"*....", "*****", "*****", "*****", "*****", "*****", "*****", "*****", "*****", "****."},
-                 {{0, 1, Qt::LeftButton}, {0, 2, Qt::LeftButton}, {0, 3, Qt::LeftButton},
-                  {0, 4, Qt::LeftButton}, {9, 4, Qt::LeftButton}, {0, 0, Qt::LeftButton}}}),
-    [](const ::testing::TestParamInfo<PlayCase>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Play, ActionTest, ::testing::ValuesIn(kPlays),
+                         [](const ::testing::TestParamInfo<PlayCase>& info) { return std::to_string(info.index); });
 
 TEST_F(FormTest, OpeningRunsTheMouseUpHandlerThenLatchesThenClicks)
 {
@@ -513,17 +516,7 @@ TEST_F(KeyboardTest, TabGoesRoundFiveStopsWithTheBoardAfterTheCheckBox)
 {
     NewGame(10, 10);
     Show();
-    const std::vector<QWidget*> order = {form->BtUj,    form->EdVsz, form->EdFugg,
-                                         form->CbLapos, form->PnTt,  form->BtUj};
-    form->BtUj->setFocus();
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after " << i << " tabs";
-    }
-    for (std::size_t i = order.size() - 1; i-- > 0;) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(QApplication::focusWidget(), order[i]);
-    }
+    ExpectTabCycle({form->BtUj, form->EdVsz, form->EdFugg, form->CbLapos, form->PnTt, form->BtUj});
     // A click does not take the focus to the board; the screen reader's
     // leaving takes the board out of the cycle again.
     Click(0, 0);
@@ -643,22 +636,8 @@ TEST_P(KeyPlayTest, KeysDoWhatTheMouseDoes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Play, KeyPlayTest,
-    ::testing::Values(
-        PlayCase{"open a number, mark twice, mark an opened cell",
-                 {"*....", ".....", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", "....."},
-                 {{1, 1, Qt::LeftButton}, {0, 4, Qt::RightButton}, {0, 3, Qt::RightButton},
-                  {0, 3, Qt::RightButton}, {1, 1, Qt::RightButton}}},
-        PlayCase{"flood fill over a marker, then the mine",
-                 {"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....*"},
-                 {{5, 1, Qt::RightButton}, {5, 2, Qt::LeftButton}, {0, 0, Qt::RightButton},
-                  {0, 0, Qt::LeftButton}, {4, 4, Qt::LeftButton}}},
-        PlayCase{"the win",
-                 {"*....", "*****", "*****", "*****", "*****", "*****", "*****", "*****", "*****", "****."},
-                 {{0, 1, Qt::LeftButton}, {0, 2, Qt::LeftButton}, {0, 3, Qt::LeftButton},
-                  {0, 4, Qt::LeftButton}, {9, 4, Qt::LeftButton}}}),
-    [](const ::testing::TestParamInfo<PlayCase>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Play, KeyPlayTest, ::testing::ValuesIn(kPlays),
+                         [](const ::testing::TestParamInfo<PlayCase>& info) { return std::to_string(info.index); });
 
 // A frozen board gives the focus up and takes no key; Return is New game
 // on the board too; other keys are not the board's.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/fixture.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <sstream>
@@ -125,4 +126,17 @@ std::string BoardProblems(const TForm1& form)
     if (form.SafeLeft() != safe)
         out << "SafeLeft " << form.SafeLeft() << " but " << safe << " covered safe cells\n";
     return out.str();
+}
+
+void ExpectTabCycle(const std::vector<QWidget*>& order)
+{
+    order.front()->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after " << i << " tabs";
+    }
+    for (std::size_t i = order.size() - 1; i-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after " << order.size() - 1 - i << " back tabs";
+    }
 }

@@ -74,3 +74,7 @@ protected:
 
 // Every invariant a board holds between events; an empty string when all do.
 std::string BoardProblems(const TForm1& form);
+
+// From the focus on the first of `order`, Tab reaches each of the others in
+// turn, and Shift+Tab goes back the same way.
+void ExpectTabCycle(const std::vector<QWidget*>& order);

@@ -178,15 +178,7 @@ TEST_F(FormTest, ClickAndSpaceOnTheButtonRunNewGame)
 TEST_F(FormTest, TabGoesRoundTheFourStops)
 {
     Show();
-    const std::vector<QWidget*> order = {form->BtUj, form->EdVsz, form->EdFugg, form->CbLapos, form->BtUj};
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after " << i << " tabs";
-    }
-    for (std::size_t i = order.size() - 1; i-- > 0;) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(QApplication::focusWidget(), order[i]);
-    }
+    ExpectTabCycle({form->BtUj, form->EdVsz, form->EdFugg, form->CbLapos, form->BtUj});
     // Cells never take the focus, nor do the panels and up-downs.
     NewGame(10, 10);
     EXPECT_EQ(Cell(0, 0)->Handle(), nullptr);  // no window of its own to focus
