@@ -7,6 +7,7 @@
 #                            temporary directory for its log and lock-free
 #                            bookkeeping. Exports DISPLAY, sets XSESSION_PID.
 #   xsession_stop            end that Xvfb (by its PID) and wait for it.
+#   xsession_end PID         end a process: TERM, up to 3 s, then KILL; reap it.
 #   xsession_geometry WINDOW  "WIDTHxHEIGHT+X+Y" of a window as the X server
 #                            has it.
 #   xsession_wait_window PID NAME SECONDS
@@ -57,16 +58,20 @@ xsession_start() {
 }
 
 xsession_stop() {
-    local i
     [[ -n $XSESSION_PID ]] || return 0
-    kill -TERM "$XSESSION_PID" 2>/dev/null || true
+    xsession_end "$XSESSION_PID"
+    XSESSION_PID=""
+}
+
+xsession_end() {
+    local pid=$1 i
+    kill -TERM "$pid" 2>/dev/null || return 0
     for ((i = 0; i < 60; i++)); do
-        kill -0 "$XSESSION_PID" 2>/dev/null || break
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
-    kill -KILL "$XSESSION_PID" 2>/dev/null || true
-    wait "$XSESSION_PID" 2>/dev/null || true
-    XSESSION_PID=""
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
 }
 
 # "WIDTHxHEIGHT+X+Y" of a window as the X server has it.

@@ -4,6 +4,7 @@
 #include "vcl/edit.h"
 #include "vcl/form.h"
 #include "vcl/gauge.h"
+#include "vcl/input.h"
 #include "vcl/notices.h"
 #include "vcl/panel.h"
 #include "vcl/speedbutton.h"
@@ -196,10 +197,9 @@ public:
         const TPanel* panel = Panel();
         if (panel == nullptr || !InTable() || !panel->Keyboard())
             return {};
-        if (name == ActionName(kLeft))
-            return {QStringLiteral("space")};
-        if (name == ActionName(kRight))
-            return {QStringLiteral("m")};
+        for (const TMouseButton button : {kLeft, kRight})
+            if (name == ActionName(button))
+                return {GridClickKeyName(button)};
         return {};
     }
 

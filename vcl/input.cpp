@@ -67,6 +67,11 @@ TGridKey GridKeyOf(const QKeyEvent& event)
     }
 }
 
+String GridClickKeyName(TMouseButton button)
+{
+    return button == TMouseButton::mbLeft ? QStringLiteral("space") : QStringLiteral("m");
+}
+
 namespace {
 
 TShiftState ShiftOf(const QMouseEvent& event)

@@ -93,6 +93,9 @@ namespace vcl {
 // not the table's.
 enum class TGridKey { gkNone, gkLeft, gkRight, gkUp, gkDown, gkLeftClick, gkRightClick };
 TGridKey GridKeyOf(const QKeyEvent& event);
+// The key that assistive technology is told clicks a table's focus control
+// with `button`: the first of those above.
+String GridClickKeyName(TMouseButton button);
 
 // Whether an event is the player's own mouse or key input, or an action that
 // assistive technology asked for in the player's name.

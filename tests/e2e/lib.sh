@@ -6,8 +6,9 @@
 #                     printed ($tmp/game.log, if the script has one and it is
 #                     not empty), set failed=1 (a script's exit trap may keep
 #                     a picture of the window then) and exit with status 1.
-#   wait_until CMD...  run CMD every 50 ms until it succeeds, for up to 10 s;
-#                     false if it never did.
+#   wait_for SECONDS CMD...  run CMD every 50 ms until it succeeds, for up to
+#                     SECONDS; false if it never did.
+#   wait_until CMD...  the same for up to 10 s.
 #   openbox_start     start openbox on $DISPLAY with the tests' settings, its
 #                     output in $tmp/openbox.log, and wait until it manages
 #                     the screen; sets wm_pid. Fails the script if it does not.
@@ -24,13 +25,18 @@ fail() {
     exit 1
 }
 
-wait_until() {
-    local i
-    for ((i = 0; i < 200; i++)); do
+wait_for() {
+    local seconds=$1 i
+    shift
+    for ((i = 0; i < seconds * 20; i++)); do
         "$@" && return 0
         sleep 0.05
     done
     return 1
+}
+
+wait_until() {
+    wait_for 10 "$@"
 }
 
 openbox_start() {

@@ -28,20 +28,13 @@ failed=0
 # process id, the last started first, and the game and the X server after
 # them (xsession_cleanup).
 xsession_on_exit() {
-    local pid i
+    local pid
     if ((failed)) && [[ -s $tmp/orca.log ]]; then
         cp "$tmp/orca.log" "$PWD/durgonda-orca-failure.log" &&
             echo "Orca's debug log at the failure: $PWD/durgonda-orca-failure.log"
     fi
     for pid in "$play_pid" "$orca_pid" "$launcher_pid" "$bus_pid" "$wm_pid"; do
-        [[ -n $pid ]] || continue
-        kill -TERM "$pid" 2>/dev/null || continue
-        for ((i = 0; i < 40; i++)); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.05
-        done
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+        [[ -z $pid ]] || xsession_end "$pid"
     done
 }
 xsession_scratch orca
@@ -89,17 +82,6 @@ cat >"$prefs/user-settings.conf" <<'EOF'
 }
 EOF
 
-# Polls "$@" every 50 ms for up to $1 seconds.
-wait_until() {
-    local seconds=$1 i
-    shift
-    for ((i = 0; i < seconds * 20; i++)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 a11y_bus_up() {
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
 }
@@ -111,24 +93,22 @@ alive_or_fail() {
 }
 
 xsession_start "$tmp" || fail "cannot start Xvfb"
-openbox --sm-disable --config-file "$here/openbox-rc.xml" >"$tmp/openbox.log" 2>&1 &
-wm_pid=$!
-wait_until 10 wm_running || { cat "$tmp/openbox.log" >&2; fail "openbox did not start"; }
+openbox_start
 
 # The session bus prints its address once it listens.
 dbus-daemon --session --nofork --print-address=3 3>"$tmp/bus-address" >"$tmp/bus.log" 2>&1 &
 bus_pid=$!
-wait_until 10 grep -q . "$tmp/bus-address" || { cat "$tmp/bus.log" >&2; fail "the session bus did not start"; }
+wait_for 10 grep -q . "$tmp/bus-address" || { cat "$tmp/bus.log" >&2; fail "the session bus did not start"; }
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$tmp/bus-address")
 export DBUS_SESSION_BUS_ADDRESS
 "$launcher" --launch-immediately >"$tmp/launcher.log" 2>&1 &
 launcher_pid=$!
-wait_until 10 a11y_bus_up || { cat "$tmp/launcher.log" >&2; fail "the accessibility bus did not start"; }
+wait_for 10 a11y_bus_up || { cat "$tmp/launcher.log" >&2; fail "the accessibility bus did not start"; }
 
 # Orca first, as a player has it running before the game starts.
 "$python" "$here/orca_test.py" orca --debug-file="$tmp/orca.log" >"$tmp/orca.out" 2>&1 &
 orca_pid=$!
-wait_until 30 orca_up || { alive_or_fail Orca "$orca_pid" "$tmp/orca.out"; fail "Orca did not start in 30 s"; }
+wait_for 30 orca_up || { alive_or_fail Orca "$orca_pid" "$tmp/orca.out"; fail "Orca did not start in 30 s"; }
 echo "Orca on $DISPLAY"
 
 "$game" </dev/null >"$tmp/game.log" 2>&1 &
