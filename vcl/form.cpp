@@ -121,11 +121,16 @@ void TForm::MoveTo(int left, int top)
 // that hint when it gets to the request, perhaps after the next rewrite. A
 // request read as the other kind puts the window the frame's width and title
 // off, and for good.
+QRect TForm::ClientPlace(QSize size) const
+{
+    const QMargins frame = windowHandle()->frameMargins();
+    return {QPoint(left_ + frame.left(), top_ + frame.top()), size};
+}
+
 void TForm::AskForPlace(QSize size)
 {
     QWindow* native = windowHandle();
-    const QMargins frame = native->frameMargins();
-    const QRect wanted(QPoint(left_ + frame.left(), top_ + frame.top()), size);
+    const QRect wanted = ClientPlace(size);
     // Qt passes on no request for the geometry it last heard of, asked or
     // reported, although earlier requests may still take the window
     // elsewhere (a shake would lose jumps: e2e.window_manager). Such a
@@ -237,13 +242,21 @@ void TForm::FitToControls()
         asked_sizes_.push_back(used.size());
     }
     // The size is fixed first: on a shown window that also asks for the new
-    // size, at the place the widget last heard of. The window is then asked
-    // for its size and place in one request, which comes last and so holds.
+    // size, at the place the widget last heard of. Unless that was just the
+    // place wanted, the window is then asked for its size and place in one
+    // request, which comes last and so holds.
     const bool resized = size() != used.size();
+    QWindow* native = isVisible() ? windowHandle() : nullptr;
+    const QRect asked_before = native != nullptr ? native->geometry() : QRect();
     if (minimumSize() != used.size() || maximumSize() != used.size())
         setFixedSize(used.size());
-    if (windowHandle() != nullptr && isVisible()) {
-        if (resized || place_unsent_)
+    if (native != nullptr) {
+        // The native window's geometry is what Qt last asked for or heard
+        // of: the fixed size's own request may have asked for just this.
+        const bool asked = native->geometry() != asked_before && native->geometry() == ClientPlace(used.size());
+        if (asked)
+            place_unsent_ = false;
+        else if (resized || place_unsent_)
             AskForPlace(used.size());
         return;
     }

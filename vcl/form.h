@@ -73,6 +73,8 @@ protected:
 private:
     void FitToControls();
     void MoveTo(int left, int top);
+    // Where the client area goes for the frame at Left, Top.
+    QRect ClientPlace(QSize size) const;
     void AskForPlace(QSize size);
     void FaultInNewPixels();
 
