@@ -246,6 +246,9 @@ for run in "10 10 1 10" "10 10 2 60" "35 25 1 10" "35 25 2 60" "35 25 3 60"; do
     # shellcheck disable=SC2086
     fast_play $run
 done
+# The fast play may end in a running game, whose countdown would change the
+# pictures below: a fresh board stands still.
+new_game 10 10
 
 # A held arrow whose release is lost: the edit's context menu (the Menu key)
 # takes the pointer, or the window is minimised, while the column selector's
