@@ -103,11 +103,18 @@ TEST_F(FormTest, ControlsHaveNamesRolesAndValues)
 
     EXPECT_EQ(Name(form->EdVsz), QStringLiteral(u"Oszlopok"));
     EXPECT_EQ(Accessible(form->EdVsz)->text(QAccessible::Value), "15");
-    QAccessibleInterface* rows = Accessible(form->UdFugg);
-    EXPECT_EQ(rows->role(), QAccessible::SpinBox);
-    ASSERT_NE(rows->valueInterface(), nullptr);
-    EXPECT_EQ(rows->valueInterface()->currentValue().toInt(), 20);
-    EXPECT_EQ(rows->valueInterface()->maximumValue().toInt(), 25);
+    // The arrows belong to the spin box that they make with the edit: the
+    // settings panel lists the edits, and no up-down beside them.
+    QAccessibleInterface* settings = Accessible(form->EdVsz)->parent();
+    ASSERT_NE(settings, nullptr);
+    for (TEdit* edit : {form->EdVsz, form->EdFugg}) {
+        const int at = settings->indexOfChild(Accessible(edit));
+        ASSERT_NE(at, -1);
+        EXPECT_EQ(settings->child(at), Accessible(edit));
+    }
+    for (int i = 0; i < settings->childCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TUpDown*>(settings->child(i)->object()), nullptr) << "child " << i;
+    EXPECT_EQ(settings->indexOfChild(Accessible(form->UdFugg)), -1);
 
     // The edits, which take the focus, read as the spin boxes they are.
     struct Spin {

@@ -404,29 +404,34 @@ public:
 
     int childCount() const override
     {
-        return QAccessibleWidget::childCount() + static_cast<int>(Grid().shown.size());
+        return static_cast<int>(Widgets().size() + Grid().shown.size());
     }
 
     QAccessibleInterface* child(int index) const override
     {
-        const int widgets = QAccessibleWidget::childCount();
-        if (index < widgets)
-            return QAccessibleWidget::child(index);
+        if (index < 0)
+            return nullptr;
+        const std::vector<QAccessibleInterface*> widgets = Widgets();
+        const auto at = static_cast<std::size_t>(index);
+        if (at < widgets.size())
+            return widgets[at];
         const auto& shown = Grid().shown;
-        const auto at = static_cast<std::size_t>(index - widgets);
-        return at < shown.size() ? AccessibleOf(*shown[at]) : nullptr;
+        return at - widgets.size() < shown.size() ? AccessibleOf(*shown[at - widgets.size()]) : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         if (child == nullptr)
             return -1;
-        if (child->object() != nullptr)
-            return QAccessibleWidget::indexOfChild(child);
+        const std::vector<QAccessibleInterface*> widgets = Widgets();
+        if (child->object() != nullptr) {
+            const auto found = std::find(widgets.begin(), widgets.end(), child);
+            return found == widgets.end() ? -1 : static_cast<int>(found - widgets.begin());
+        }
         const TGrid& grid = Grid();
         for (std::size_t i = 0; i < grid.shown.size(); ++i)
             if (RegisteredAccessible(grid.shown[i]) == child)
-                return QAccessibleWidget::childCount() + static_cast<int>(i);
+                return static_cast<int>(widgets.size() + i);
         return -1;
     }
 
@@ -492,6 +497,20 @@ public:
     }
 
 private:
+    // Its widgets, but an up-down tied to an edit: the edit reads as the spin
+    // box that the two make, as Qt's own spin box holds its edit out of sight.
+    std::vector<QAccessibleInterface*> Widgets() const
+    {
+        std::vector<QAccessibleInterface*> widgets;
+        for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
+            QAccessibleInterface* child = QAccessibleWidget::child(i);
+            const auto* updown = dynamic_cast<const TUpDown*>(child != nullptr ? child->object() : nullptr);
+            if (updown == nullptr || updown->Associate() == nullptr)
+                widgets.push_back(child);
+        }
+        return widgets;
+    }
+
     TPanel& Panel() const { return *static_cast<TPanel*>(widget()); }
 
     mutable TGrid grid_;

@@ -159,10 +159,9 @@ class Window:
         self.new_game = one("New game buttons", lambda n: n.get_role_name() == "push button" and n.get_name() == "Új játék")
         self.board = one("boards", lambda n: n.get_role_name() == "table")
         # The edits, which Tab reaches, read as spin buttons; their arrows
-        # beside them too, but take no focus.
+        # are part of them, not a second spin button each.
         def spin(name):
-            return lambda n: (n.get_role_name() == "spin button" and n.get_name() == name
-                              and n.get_state_set().contains(Atspi.StateType.FOCUSABLE))
+            return lambda n: n.get_role_name() == "spin button" and n.get_name() == name
         self.columns = one("column spin buttons", spin("Oszlopok"))
         self.rows = one("row spin buttons", spin("Sorok"))
         if self.frame.get_role_name() != "frame":
