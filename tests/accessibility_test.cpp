@@ -154,6 +154,68 @@ TEST_F(FormTest, ControlsHaveNamesRolesAndValues)
     EXPECT_EQ(gauge->text(QAccessible::Value), "100%");
 }
 
+// A screen reader reviews a size box as any line edit: its characters, the
+// caret and the selection, where each character lies, and its editing.
+TEST_F(FormTest, SizeBoxesReadAndEditAsText)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    TEdit* columns = form->EdVsz;
+    columns->SetText("12");
+    QAccessibleInterface* edit = Accessible(columns);
+    QAccessibleTextInterface* text = edit->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(edit->state().selectableText);
+
+    EXPECT_EQ(text->characterCount(), 2);
+    EXPECT_EQ(text->text(0, 2), "12");
+    EXPECT_EQ(text->text(1, 3), "");  // beyond the end
+    text->setCursorPosition(1);
+    EXPECT_EQ(columns->cursorPosition(), 1);
+    EXPECT_EQ(text->cursorPosition(), 1);
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end), "2");
+    EXPECT_EQ(std::tie(start, end), std::tuple(1, 2));
+
+    text->setSelection(0, 0, 2);
+    EXPECT_EQ(columns->selectedText(), "12");
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::tie(start, end), std::tuple(0, 2));
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+
+    // Each character lies in the edit, the second right of the first; a point
+    // on the second's left half is at its offset, one off the edit at none.
+    text->setCursorPosition(2);
+    const QRect first = text->characterRect(0);
+    const QRect second = text->characterRect(1);
+    const QRect box(columns->mapToGlobal(QPoint(0, 0)), columns->size());
+    EXPECT_TRUE(box.contains(first)) << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
+    EXPECT_TRUE(box.contains(second));
+    EXPECT_GE(second.left(), first.right());
+    EXPECT_EQ(text->offsetAtPoint(QPoint(second.left() + 1, second.center().y())), 1);
+    EXPECT_EQ(text->offsetAtPoint(box.bottomRight() + QPoint(5, 5)), -1);
+    EXPECT_TRUE(text->characterRect(2).isNull());
+
+    // Editing goes through the edit, which the value follows; a read-only
+    // edit keeps its text.
+    QAccessibleEditableTextInterface* editing = edit->editableTextInterface();
+    ASSERT_NE(editing, nullptr);
+    editing->replaceText(0, 2, "20");
+    EXPECT_EQ(columns->Text(), "20");
+    EXPECT_EQ(edit->valueInterface()->currentValue().toInt(), 20);
+    editing->insertText(2, "5");
+    editing->deleteText(0, 1);
+    EXPECT_EQ(columns->Text(), "05");
+    editing->deleteText(1, 9);  // beyond the end: nothing
+    EXPECT_EQ(columns->Text(), "05");
+    columns->SetReadOnly(true);
+    EXPECT_FALSE(edit->state().editable);
+    editing->replaceText(0, 2, "30");
+    EXPECT_EQ(columns->Text(), "05");
+}
+
 // --- Actions, the table and what is announced ------------------------------
 
 namespace {

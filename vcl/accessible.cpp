@@ -2,6 +2,7 @@
 #include "vcl/accessible.h"
 
 #include "vcl/edit.h"
+#include "vcl/edit_accessible.h"
 #include "vcl/form.h"
 #include "vcl/gauge.h"
 #include "vcl/input.h"
@@ -303,80 +304,6 @@ private:
     Control& Of() const { return *static_cast<Control*>(widget()); }
 };
 
-// The up-down that steps an edit, if any: one beside it on its parent.
-TUpDown* UpDownOf(const TEdit& edit)
-{
-    const QWidget* parent = edit.parentWidget();
-    if (parent == nullptr)
-        return nullptr;
-    for (QObject* child : parent->children())
-        if (auto* updown = dynamic_cast<TUpDown*>(child); updown != nullptr && updown->Associate() == &edit)
-            return updown;
-    return nullptr;
-}
-
-// An edit that an up-down steps reads as a spin box: its value is the
-// number it shows, between the up-down's ends, stepped by its step. Qt asks
-// for an edit's interface as the edit is made, before any up-down is tied to
-// it, and keeps the answer: so the kind is told at each question.
-class TEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit TEditAccessible(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-    QAccessible::Role role() const override
-    {
-        return UpDownOf(Edit()) != nullptr ? QAccessible::SpinBox : QAccessible::EditableText;
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.editable = !Edit().ReadOnly();
-        return state;
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::ValueInterface && UpDownOf(Edit()) != nullptr)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-    // The number shown, or the up-down's last one while the text is none.
-    QVariant currentValue() const override
-    {
-        const TUpDown* updown = UpDownOf(Edit());
-        if (updown == nullptr)
-            return {};
-        const auto shown = TUpDown::ParseValue(Edit().Text(), updown->Min(), updown->Max());
-        return shown ? *shown : updown->LastPosition();
-    }
-    void setCurrentValue(const QVariant& value) override
-    {
-        if (TUpDown* updown = UpDownOf(Edit()))
-            updown->SetPosition(value.toInt());
-    }
-    QVariant maximumValue() const override
-    {
-        const TUpDown* updown = UpDownOf(Edit());
-        return updown != nullptr ? QVariant(updown->Max()) : QVariant();
-    }
-    QVariant minimumValue() const override
-    {
-        const TUpDown* updown = UpDownOf(Edit());
-        return updown != nullptr ? QVariant(updown->Min()) : QVariant();
-    }
-    QVariant minimumStepSize() const override
-    {
-        const TUpDown* updown = UpDownOf(Edit());
-        return updown != nullptr ? QVariant(updown->Increment()) : QVariant();
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Value ? Edit().Text() : QAccessibleWidget::text(t);
-    }
-
-private:
-    TEdit& Edit() const { return *static_cast<TEdit*>(widget()); }
-};
-
 // A panel is a pane, named after its caption where it has no name of its own,
 // or a table where it reads as one. The graphic controls that show on it are
 // its children after its widgets, row by row.
@@ -573,7 +500,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     if (auto* announcement = dynamic_cast<TAnnouncement*>(widget))
         return new QAccessibleWidget(announcement, QAccessible::Notification);
     if (auto* edit = dynamic_cast<TEdit*>(widget))
-        return new TEditAccessible(edit);
+        return MakeEditAccessible(edit);
     // A form is a window of its own (a frame to assistive technology), not
     // the plain client area that Qt takes a widget of no known class for.
     if (auto* form = dynamic_cast<TForm*>(widget); form != nullptr && form->isWindow())

@@ -19,6 +19,8 @@ public:
     void SetText(const String& text);
 
     bool ReadOnly() const { return isReadOnly(); }
+    // The rectangle that holds the caret, in the edit's own coordinates.
+    QRect CaretRect() const { return cursorRect(); }
     void SetReadOnly(bool read_only) { setReadOnly(read_only); }
 
 protected:

@@ -21,7 +21,8 @@ screen, window manager and session bus. Two modes:
       - New game (Return), and in flat review the board's lines, every cell
         named by its row and column; flat review's right click marks a
         cell, which the game announces and the line then reads;
-      - the Tab cycle: the column and row spin buttons, the Mező check box,
+      - the Tab cycle: the column and row spin buttons (in the column box,
+        the caret's character read as the caret moves), the Mező check box,
         the board (its name, size and the focus cell's row), New game;
       - on the board: the arrows, each cell spoken by its row and column;
         M, announced as the cell's new state; Space on covered cells until
@@ -536,7 +537,15 @@ def play(path, seconds):
 
     # The Tab cycle with a screen reader: the column and row spin buttons,
     # the Mező check box, the board, and round to New game.
-    for pattern in (r"^Oszlopok 10 spin button\.$", r"^Sorok 10 spin button\.$", r"^Mező check box not checked\.$"):
+    tab_to(r"^Oszlopok 10 spin button\.$")
+    # In the column box Orca reviews the text by the caret: End, then Left
+    # reads the character that the caret comes to.
+    key("End")
+    spoken = said(key("Left", lambda spoken: bool(said(spoken))))
+    if spoken != ["0"]:
+        fail(f"Left in the column box said {spoken}, not the character '0'")
+    show("End, Left in the column box", spoken)
+    for pattern in (r"^Sorok 10 spin button\.$", r"^Mező check box not checked\.$"):
         tab_to(pattern)
     spoken, cells = to_board()
     show("Tab", said(spoken)[:4] + ["..."])
