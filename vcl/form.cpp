@@ -262,7 +262,8 @@ void TForm::FitToControls()
     }
     // Without a window manager nothing holds another program to that: a
     // size that the window system reports is replaced here as well.
-    resize(used.size());
+    if (size() != used.size())
+        resize(used.size());
 }
 
 void TForm::resizeEvent(QResizeEvent* event)
