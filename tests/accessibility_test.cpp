@@ -480,7 +480,7 @@ TEST_F(FormTest, BoardReadsAsATableOfItsCurrentCells)
         QAccessibleInterface* at = pending.back();
         pending.pop_back();
         for (TSpeedButton* holder : {form->SbBomb, form->SbJel, form->SbNo})
-            EXPECT_NE(at, RegisteredAccessible(static_cast<const TGraphicControl*>(holder)));
+            EXPECT_NE(at, RegisteredAccessible(*holder));
         if (at->role() == QAccessible::Button && at->object() == nullptr)
             ++buttons;
         for (int i = 0; i < at->childCount(); ++i)
@@ -565,7 +565,7 @@ protected:
     // Walks the focus cell from where it is to a cell by the arrows.
     void KeyTo(int row, int col)
     {
-        TGraphicControl* focus = form->PnTt->FocusControl();
+        TPointerTarget* focus = form->PnTt->Surface().Focus();
         ASSERT_NE(focus, nullptr);
         QAccessibleTableCellInterface* at = AccessibleOf(*focus)->tableCellInterface();
         ASSERT_NE(at, nullptr);
@@ -573,7 +573,7 @@ protected:
             Key(r < row ? Qt::Key_Down : Qt::Key_Up);
         for (int c = at->columnIndex(); c != col; c += c < col ? 1 : -1)
             Key(c < col ? Qt::Key_Right : Qt::Key_Left);
-        ASSERT_EQ(form->PnTt->FocusControl(), Cell(row, col));
+        ASSERT_EQ(form->PnTt->Surface().Focus(), Cell(row, col));
     }
 };
 
@@ -636,7 +636,7 @@ TEST_F(KeyboardTest, TabIntoTheBoardTellsTheFocusedCellAndArrowsMoveIt)
         EXPECT_TRUE(cell->state().focusable);
         EXPECT_EQ(cell->tableCellInterface()->rowIndex(), move.row);
         EXPECT_EQ(cell->tableCellInterface()->columnIndex(), move.col);
-        EXPECT_EQ(form->PnTt->FocusControl(), Cell(move.row, move.col));
+        EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(move.row, move.col));
     }
     EXPECT_FALSE(AccessibleOf(*Cell(0, 0))->state().focused);
     // The bottom row of a 10-row board.
@@ -660,11 +660,11 @@ TEST_F(KeyboardTest, BackOnASmallerBoardTheFocusStartsFromTheFirstCell)
     KeyTo(14, 9);
     NewGame(5, 10);
     EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
-    EXPECT_EQ(form->PnTt->FocusControl(), nullptr);
+    EXPECT_EQ(form->PnTt->Surface().Focus(), nullptr);
     QTest::keyClick(form->BtUj, Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), form->PnTt);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->PnTt->FocusControl(), Cell(0, 0));
+    EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
     EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 0)));
     Key(Qt::Key_Right);
     EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 1)));
@@ -726,7 +726,7 @@ TEST_F(KeyboardTest, FrozenBoardTakesNoKeyAndReturnIsNewGame)
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_M, Qt::Key_Menu})
         Key(key);
     EXPECT_EQ(Seen(*form), frozen);
-    EXPECT_EQ(form->PnTt->FocusControl(), Cell(0, 0));
+    EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
 
     ScriptDraws(std::vector<double>(50, 0.1));
     form->PnTt->SetEnabled(true);
@@ -835,7 +835,7 @@ TEST_F(FormTest, WithoutAScreenReaderTheBoardTakesNoKeyAndSaysNothing)
 {
     LayBoard({"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
     Show();
-    EXPECT_FALSE(form->PnTt->Keyboard());
+    EXPECT_FALSE(form->PnTt->Surface().Keyboard());
     EXPECT_EQ(form->PnTt->focusPolicy(), Qt::NoFocus);
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_M})
         QTest::keyClick(form->PnTt, key);

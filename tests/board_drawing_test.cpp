@@ -82,7 +82,7 @@ TEST_F(FormTest, NewGamePaintsTheWholeBoardOnceInOnePass)
     QCoreApplication::processEvents();
     ASSERT_EQ(log.regions.size(), 1u);
     EXPECT_EQ(log.regions[0].boundingRect(), form->PnTt->rect());
-    EXPECT_EQ(form->PnTt->LastPaintCount(), 35 * 25);
+    EXPECT_EQ(form->PnTt->Surface().LastPaintCount(), 35 * 25);
 }
 
 TEST_F(FormTest, ChangedCellIsPaintedAloneAndItsNeighboursStay)
@@ -99,7 +99,7 @@ TEST_F(FormTest, ChangedCellIsPaintedAloneAndItsNeighboursStay)
 
     ASSERT_EQ(log.regions.size(), 1u);
     EXPECT_EQ(log.regions[0], QRegion(cell.BoundsRect()));
-    EXPECT_EQ(form->PnTt->LastPaintCount(), 1);
+    EXPECT_EQ(form->PnTt->Surface().LastPaintCount(), 1);
 
     // On the screen the cell shows as it draws itself, and every other
     // pixel of the window is as it was.
@@ -123,7 +123,7 @@ TEST_F(FormTest, ChangedCellIsPaintedAloneAndItsNeighboursStay)
     QCoreApplication::processEvents();
     ASSERT_EQ(log.regions.size(), 1u);
     EXPECT_EQ(log.regions[0], QRegion(Cell(5, 2)->BoundsRect()) | QRegion(Cell(5, 3)->BoundsRect()));
-    EXPECT_EQ(form->PnTt->LastPaintCount(), 2);
+    EXPECT_EQ(form->PnTt->Surface().LastPaintCount(), 2);
     const QImage latched = OnScreen(*form);
     for (const TSpeedButton* each : {Cell(5, 2), Cell(5, 3), Cell(4, 2), Cell(6, 3)})
         EXPECT_EQ(latched.copy(each->BoundsRect().translated(form->PnTt->pos())), CellAlone(*each, 1))

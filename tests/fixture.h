@@ -6,6 +6,8 @@
 
 #include "game/form1.h"
 #include "game/board.h"
+#include "vcl/graphics.h"
+#include "vcl/notices.h"
 
 #include <QPoint>
 #include <QWindow>

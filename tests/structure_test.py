@@ -3,10 +3,12 @@
 """The house's floors, read from the #include lines of the sources.
 
 - vcl/ is the platform: it includes nothing from game/ or app/, and its ground
-  floor (types, texts, guard, clock, random, graphics, notices, input, host) nothing
-  from the floors above it;
-- game/ includes only vcl/ and itself; app/ is the entry point, and nothing
-  includes it;
+  floor (types, texts, guard, clock, random, graphics, bitmap, notices, input,
+  host, grid, surface) nothing from the floors above it;
+- every header of vcl/ says in its first comment whom it is for: "For the
+  game" or "For the layer's own rooms";
+- game/ includes only vcl/'s headers for the game, and itself; app/ is the
+  entry point, and nothing includes it;
 - Qt's headers are included only in vcl/ and in the tests, benchmarks and
   tools;
 - no two modules (a header and its source) of one folder include each other,
@@ -20,7 +22,10 @@ import re
 import sys
 from pathlib import Path
 
-GROUND = {"types", "texts", "guard", "clock", "random", "graphics", "notices", "input", "host"}
+GROUND = {"types", "texts", "guard", "clock", "random", "graphics", "bitmap", "notices", "input", "host", "grid",
+          "surface"}
+FOR_GAME = "For the game"
+FOR_LAYER = "For the layer's own rooms"
 QT_ALLOWED = {"vcl", "tests", "bench", "tools", "packaging"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 
@@ -32,6 +37,14 @@ def sources(root):
                 yield path
 
 
+def first_comment(path):
+    """The first line of the header's first comment after its licence line."""
+    for line in path.read_text(encoding="utf-8").splitlines()[1:]:
+        if line.startswith("//"):
+            return line[2:].strip()
+    return ""
+
+
 def is_qt(header):
     return header.startswith("Q") or header.startswith("qt") or header.startswith("Qt")
 
@@ -40,6 +53,13 @@ def main():
     root = Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
     breaches = []
     graph = {}  # "folder/stem" -> set of "folder/stem"
+    for_game = set()
+    for header in sorted((root / "vcl").glob("*.h")):
+        said = first_comment(header)
+        if said.startswith(FOR_GAME):
+            for_game.add(f"vcl/{header.name}")
+        elif not said.startswith(FOR_LAYER):
+            breaches.append(f"vcl/{header.name}: its first comment says neither \"{FOR_GAME}\" nor \"{FOR_LAYER}\"")
     for path in sources(root):
         rel = path.relative_to(root)
         folder = rel.parts[0]
@@ -57,6 +77,8 @@ def main():
                 breaches.append(f"{rel}: the platform includes {header}")
             if folder == "game" and target_folder not in ("vcl", "game"):
                 breaches.append(f"{rel}: the form unit includes {header}")
+            if folder == "game" and target_folder == "vcl" and header not in for_game:
+                breaches.append(f"{rel}: the form unit includes {header}, one of the layer's own rooms")
             if folder == "vcl" and path.stem in GROUND and target_folder == "vcl" and Path(header).stem not in GROUND:
                 breaches.append(f"{rel}: the ground floor includes {header}")
             if target != module and target_folder == folder:

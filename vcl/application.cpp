@@ -2,6 +2,7 @@
 #include "vcl/application.h"
 
 #include "vcl/accessible.h"
+#include "vcl/bitmap.h"
 #include "vcl/form.h"
 #include "vcl/graphics.h"
 #include "vcl/input.h"
@@ -190,18 +191,17 @@ void TApplication::ProcessMessages()
 
 void TApplication::HoldInput()
 {
-    if (input_holds_++ == 0) {
-        input_queue_ = new InputQueue;
-    }
+    vcl::HoldInput();
 }
 
 void TApplication::ReleaseInput()
 {
-    if (input_holds_ == 0 || --input_holds_ > 0)
-        return;
-    input_queue_->GiveBack();
-    delete input_queue_;
-    input_queue_ = nullptr;
+    vcl::ReleaseInput();
+}
+
+bool TApplication::InputHeld() const
+{
+    return vcl::InputHeld();
 }
 
 String TApplication::ErrorText(const String& message)

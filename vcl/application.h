@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The application object: its title, the message loop, holding the player's
-// input back, and the program's message boxes, the error box among them,
-// which the handler guard (guard.h) shows an escaped error in.
+// For the game. The application object: its title, the message loop,
+// holding the player's input back, and the program's message boxes, the
+// error box among them, which the handler guard (guard.h) shows an escaped
+// error in.
 
 #include "vcl/guard.h"
 #include "vcl/types.h"
@@ -20,7 +21,6 @@ class QMessageBox;
 
 namespace vcl {
 
-class InputQueue;
 class TBitmap;
 class TForm;
 
@@ -75,7 +75,7 @@ public:
     // release hands the waiting input back to the message loop in its order.
     void HoldInput();
     void ReleaseInput();
-    bool InputHeld() const { return input_holds_ > 0; }
+    bool InputHeld() const;
 
     // The error box: error icon, one OK button, the title as caption, and the
     // text with a full stop added when its last character sorts after '.'.
@@ -104,8 +104,6 @@ private:
     std::vector<TForm*> owned_forms_;
     bool owns_platform_ = false;
     TMessageBoxHandler message_box_;
-    int input_holds_ = 0;
-    InputQueue* input_queue_ = nullptr;
 };
 
 extern TApplication* Application;

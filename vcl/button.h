@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A push button. A click, the space bar while it has the focus, or Enter
-// anywhere in its window when it is the default button runs OnClick.
+// For the game. A push button. A click, the space bar while it has the focus,
+// or Enter anywhere in its window when it is the default button runs OnClick.
 
 #include "vcl/control.h"
 

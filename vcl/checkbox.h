@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A check box with its box left of the caption.
+// For the game. A check box with its box left of the caption.
 
 #include "vcl/control.h"
 

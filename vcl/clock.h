@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The system clock in UTC.
+// For the game. The system clock in UTC.
 
 #include <functional>
 

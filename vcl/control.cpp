@@ -3,9 +3,6 @@
 
 #include "vcl/notices.h"
 
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPaintEvent>
 
 #include <algorithm>
 
@@ -161,8 +158,8 @@ TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 TGraphicControl::~TGraphicControl()
 {
     if (parent_ != nullptr)
-        parent_->RemoveGraphic(*this);
-    ForgetAccessible(this);
+        parent_->surface_.Remove(*this);
+    ForgetAccessible(*this);
 }
 
 void TGraphicControl::SetParent(TWinControl* parent)
@@ -171,10 +168,10 @@ void TGraphicControl::SetParent(TWinControl* parent)
     if (parent == old_parent)
         return;
     if (old_parent != nullptr)
-        old_parent->RemoveGraphic(*this);
+        old_parent->surface_.Remove(*this);
     parent_ = parent;
     if (parent != nullptr) {
-        parent->AddGraphic(*this);
+        parent->surface_.Add(*this);
         AdoptParentFont();
     }
     ParentChanged(old_parent);
@@ -191,28 +188,10 @@ bool TGraphicControl::Showing() const
     return Visible() && parent_ != nullptr && parent_->Widget().isVisible();
 }
 
-bool TGraphicControl::TakesInput() const
-{
-    return Visible() && Enabled() && parent_ != nullptr && parent_->Widget().isVisible() &&
-           parent_->Widget().isEnabled();
-}
-
-void TGraphicControl::RequestClick(TMouseButton button)
-{
-    if (parent_ != nullptr)
-        parent_->route_->RequestClick(*this, PaintOrder(), button);
-}
-
 void TGraphicControl::Invalidate()
 {
-    if (!Visible() || parent_ == nullptr)
-        return;
-    QWidget& widget = parent_->Widget();
-    if (!widget.isVisible())
-        return;
-    const QRect shown = rect_ & widget.rect();
-    if (!shown.isEmpty())
-        widget.update(shown);
+    if (parent_ != nullptr)
+        parent_->surface_.Redraw(*this);
 }
 
 void TGraphicControl::ApplyBounds(const QRect& bounds)
@@ -221,7 +200,7 @@ void TGraphicControl::ApplyBounds(const QRect& bounds)
     Invalidate();
     rect_ = bounds;
     if (parent_ != nullptr)
-        parent_->host_.Moved();
+        parent_->surface_.Moved();
     Invalidate();
 }
 
@@ -229,12 +208,12 @@ void TGraphicControl::ApplyVisible()
 {
     if (parent_ == nullptr)
         return;
-    parent_->host_.ShownOrHidden();
+    parent_->surface_.ShownOrHidden();
     if (Visible()) {
         Invalidate();
         return;
     }
-    parent_->GraphicInputEnds(*this);
+    parent_->surface_.Forget(*this);
     QWidget& widget = parent_->Widget();
     if (widget.isVisible())
         widget.update(rect_ & widget.rect());
@@ -243,7 +222,7 @@ void TGraphicControl::ApplyVisible()
 void TGraphicControl::ApplyEnabled()
 {
     if (!Enabled() && parent_ != nullptr)
-        parent_->GraphicInputEnds(*this);
+        parent_->surface_.Forget(*this);
     Invalidate();
 }
 
@@ -262,6 +241,7 @@ void TWinControl::InitWidget()
 {
     QWidget& widget = Widget();
     widget.setAttribute(Qt::WA_DeleteOnClose, false);
+    surface_.Attach(widget);
 }
 
 void TWinControl::SetParent(TWinControl* parent)
@@ -350,108 +330,19 @@ void TWinControl::ChainTabOrder(QWidget* window)
 
 // --- Graphic controls on a windowed control ----------------------------------
 
-void TWinControl::AddGraphic(TGraphicControl& control)
-{
-    host_.Add(control);
-    if (!route_)
-        route_ = std::make_unique<TPointerRoute>(*this);
-    if (!Widget().hasMouseTracking())
-        Widget().setMouseTracking(true);  // for the hover of flat buttons
-}
-
-void TWinControl::RemoveGraphic(TGraphicControl& control)
-{
-    GraphicInputEnds(control);
-    host_.Remove(control);
-    if (control.Visible() && Widget().isVisible())
-        Widget().update(control.BoundsRect() & Widget().rect());
-}
-
-void TWinControl::GraphicInputEnds(TGraphicControl& control)
-{
-    if (route_)
-        route_->Forget(control);
-}
-
 std::vector<TGraphicControl*> TWinControl::GraphicControls() const
 {
-    // Only graphic controls are ever hosted here.
     std::vector<TGraphicControl*> controls;
-    controls.reserve(host_.Items().size());
-    for (TWindowless* item : host_.Items())
-        controls.push_back(static_cast<TGraphicControl*>(item));
+    controls.reserve(surface_.Items().size());
+    for (TWindowless* item : surface_.Items())
+        controls.push_back(GraphicControlOf(item));
     return controls;
 }
 
 TGraphicControl* TWinControl::ControlAt(QPoint point) const
 {
-    return static_cast<TGraphicControl*>(host_.ItemAt(point, Widget().size()));
-}
-
-bool TWinControl::GraphicEvent(QEvent* event)
-{
-    if (event->type() == AssistiveActionType()) {
-        RunRequestedClick(*event);
-        return true;
-    }
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        if (!route_ || host_.Items().empty())
-            return false;
-        return route_->Mouse(*static_cast<QMouseEvent*>(event));
-    case QEvent::Leave:
-        if (route_)
-            route_->Leave();
-        return false;
-    default:
-        return false;
-    }
-}
-
-void TWinControl::AfterEvent(QEvent::Type type, QEvent* event)
-{
-    switch (type) {
-    case QEvent::Paint:
-        last_paint_count_ = 0;
-        if (!host_.Items().empty()) {
-            QPainter painter(&Widget());
-            last_paint_count_ = host_.Paint(painter, static_cast<QPaintEvent*>(event)->region(), Widget().size());
-        }
-        break;
-    case QEvent::EnabledChange:
-        if (!Widget().isEnabled() && route_)
-            route_->EndPress();
-        break;
-    case QEvent::Hide:
-        if (route_)
-            route_->Stop();
-        break;
-    default:
-        break;
-    }
-}
-
-// A requested click goes to its control only while the control is still
-// here: not once it is gone, even if another now has its address.
-void TWinControl::RunRequestedClick(const QEvent& event)
-{
-    const TPointerRoute::Requested wanted = TPointerRoute::RequestOf(event);
-    for (TWindowless* item : host_.Items()) {
-        auto* control = static_cast<TGraphicControl*>(item);
-        if (static_cast<const TPointerTarget*>(control) == wanted.target && control->PaintOrder() == wanted.key) {
-            route_->RunRequestedClick(event, *control);
-            return;
-        }
-    }
-}
-
-void TWinControl::ClickGraphic(TGraphicControl& control, TMouseButton button)
-{
-    if (route_)
-        route_->ClickAtMiddle(control, button);
+    TPointerTarget* control = surface_.At(point);
+    return control != nullptr ? GraphicControlOf(control) : nullptr;
 }
 
 // --- Helpers ------------------------------------------------------------------

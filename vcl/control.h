@@ -1,29 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Components and controls. A component belongs to its owner, which destroys
-// it; a control also has a parent control that shows it. A control keeps the
-// properties the game relies on as its own: `Visible` and `Enabled` are the
-// control's own settings, whatever its parent does, and `Tag` is a number the
-// control never looks at.
+// For the game. Components and controls. A component belongs to its owner,
+// which destroys it; a control also has a parent control that shows it. A
+// control keeps the properties the game relies on as its own: `Visible` and
+// `Enabled` are the control's own settings, whatever its parent does, and
+// `Tag` is a number the control never looks at.
 //
 // Controls come in two kinds. A windowed control (TWinControl) is a Qt
 // widget underneath. A graphic control (TGraphicControl) has no window of its
-// own: its parent, always a windowed control, hosts it (host.h), drawing it
-// in its own paint pass and finding it by position, and hands it the mouse
-// by the rules of the input room (input.h).
+// own: its parent, always a windowed control, shows it on its surface
+// (surface.h), which draws it, finds it by position and hands it the mouse.
 
-#include "vcl/host.h"
-#include "vcl/input.h"
+#include "vcl/surface.h"
 #include "vcl/types.h"
 
 #include <QEvent>
 #include <QFont>
 #include <QWidget>
 
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace vcl {
@@ -36,7 +32,6 @@ public:
     TComponent& operator=(const TComponent&) = delete;
 
     TComponent* Owner() const { return owner_; }
-    int ComponentCount() const { return static_cast<int>(components_.size()); }
 
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
@@ -186,10 +181,10 @@ private:
     String accessible_name_;
 };
 
-// A control without a window of its own. Its parent draws it, where it
-// shows, and hands it the mouse (input.h tells how). A disabled or hidden
-// parent gives it no input.
-class TGraphicControl : public TControl, public TWindowless, public TPointerTarget {
+// A control without a window of its own. Its parent's surface draws it,
+// where it shows, and hands it the mouse. A disabled or hidden parent gives
+// it no input.
+class TGraphicControl : public TControl, public TPointerTarget {
 public:
     explicit TGraphicControl(TComponent* owner);
     ~TGraphicControl() override;
@@ -201,23 +196,11 @@ public:
     // Asks the parent to draw the control's rectangle again.
     void Invalidate() override;
 
-    // Whether the parent passes mouse input to it: it is visible and enabled,
-    // and so is its parent, up to its window.
-    bool TakesInput() const;
-
-    // Asks for a click of `button` on the control in the player's name, as
-    // assistive technology does. It comes through the message loop as the
-    // player's input comes (it waits while input is held, and a modal box
-    // keeps it away), and reaches the control only if the control then
-    // takes input.
-    void RequestClick(TMouseButton button);
-
 protected:
     // The control has a new parent (or none).
     virtual void ParentChanged(TWinControl* /*old_parent*/) {}
 
     bool IsVisible() const override { return Visible(); }
-    QRect PointerRect() const override { return rect_; }
     bool TakesPointer() const override { return Visible() && Enabled(); }
 
     void ApplyBounds(const QRect& bounds) override;
@@ -225,13 +208,22 @@ protected:
     void ApplyEnabled() override;
 };
 
-// A control with a window of its own. It may host graphic controls, which
-// it paints after itself and to which it hands the mouse.
-class TWinControl : public TControl, public TPointerSurface {
+// The graphic control that a control on a surface is: a windowed control
+// puts only its graphic controls there.
+inline TGraphicControl* GraphicControlOf(TWindowless* control)
+{
+    return static_cast<TGraphicControl*>(static_cast<TPointerTarget*>(control));
+}
+
+// A control with a window of its own. Its surface shows the graphic
+// controls on it, over the widget.
+class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
 
+    virtual QWidget& Widget() = 0;
+    virtual const QWidget& Widget() const = 0;
     QWidget* Handle() override { return &Widget(); }
 
     void SetParent(TWinControl* parent) override;
@@ -239,9 +231,6 @@ public:
     QRect BoundsRect() const override { return QRect(Widget().pos(), Widget().size()); }
     bool Showing() const override { return Widget().isVisible(); }
     void Invalidate() override { Widget().update(); }
-
-    // The area inside the control, in its own coordinates.
-    QRect ClientRect() const { return Widget().rect(); }
 
     // The control's place in its window's Tab cycle, among the controls on
     // the same parent; controls on a parent that comes earlier come earlier.
@@ -251,31 +240,16 @@ public:
 
     // The graphic controls on it, in paint order (later ones over earlier).
     std::vector<TGraphicControl*> GraphicControls() const;
-    // The visible graphic control that shows at `point` (in this control's
-    // coordinates), the topmost where several do; null where none does. A
-    // part beyond this control's edges does not show.
+    // The graphic control that shows at `point` (in this control's
+    // coordinates), the topmost where several do; null where none does.
     TGraphicControl* ControlAt(QPoint point) const;
-    TPointerTarget* TargetAt(QPoint point) const override { return ControlAt(point); }
-    // How many graphic controls the last paint pass drew.
-    int LastPaintCount() const { return last_paint_count_; }
-    // Changes whenever a graphic control on it comes or goes, is shown or
-    // hidden, moves or is resized.
-    std::uint64_t LayoutVersion() const { return host_.Version(); }
+
+    TSurface& Surface() { return surface_; }
+    const TSurface& Surface() const { return surface_; }
 
 protected:
-    // Offers a Qt event to the graphic controls before the widget sees it;
-    // true when they took it.
-    bool GraphicEvent(QEvent* event);
-    // After the widget has handled an event of `type` (one that runs no
-    // handler of the game): paints the graphic controls over a paint, ends
-    // a press on them when the widget is disabled, and their input when it
-    // is hidden.
-    void AfterEvent(QEvent::Type type, QEvent* event);
     // Puts the control's own settings on a freshly made widget.
     void InitWidget();
-    // Clicks a graphic control on it with `button` at once, as a key does,
-    // if it and this control take input and its middle shows.
-    void ClickGraphic(TGraphicControl& control, TMouseButton button);
 
     void ApplyBounds(const QRect& bounds) override;
     void ApplyVisible() override;
@@ -292,15 +266,7 @@ private:
     friend class TGraphicControl;
     static void ChainTabOrder(QWidget* window);
 
-    void AddGraphic(TGraphicControl& control);
-    void RemoveGraphic(TGraphicControl& control);
-    // The control takes no more input: it is hidden or disabled, or goes.
-    void GraphicInputEnds(TGraphicControl& control);
-    void RunRequestedClick(const QEvent& event);
-
-    TGraphicHost host_;
-    std::unique_ptr<TPointerRoute> route_;  // made with the first graphic control
-    int last_paint_count_ = 0;
+    TSurface surface_;
     int tab_order_ = -1;
 };
 
@@ -317,14 +283,13 @@ public:
     const QWidget& Widget() const override { return *this; }
 
 protected:
+    // The surface sees the widget's events before and after it.
     bool event(QEvent* event) override
     {
-        const QEvent::Type type = event->type();
-        if (GraphicEvent(event))
+        if (Surface().Before(*event))
             return true;
         const bool done = W::event(event);
-        if (type == QEvent::Paint || type == QEvent::EnabledChange || type == QEvent::Hide)
-            AfterEvent(type, event);
+        Surface().After(*event);
         return done;
     }
 };

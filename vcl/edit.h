@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A one-line text edit in a sunken 2-pixel frame. A read-only edit still
-// takes the focus and shows its text, but takes no typing.
+// For the game. A one-line text edit in a sunken 2-pixel frame. A read-only
+// edit still takes the focus and shows its text, but takes no typing.
 
 #include "vcl/control.h"
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A top-level window. With AutoSize on, its client area always fits its
-// visible controls exactly, at once, also in the middle of a handler; nothing
-// else (the user's dragging of the frame included) changes its size.
+// For the game. A top-level window. With AutoSize on, its client area always
+// fits its visible controls exactly, at once, also in the middle of a
+// handler; nothing else (the user's dragging of the frame included) changes
+// its size.
 
 #include "vcl/control.h"
 

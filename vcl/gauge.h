@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A gauge that shows Progress between MinValue and MaxValue. It draws itself
-// again only when its whole percentage changes, and then at once, before the
-// setter returns, when it is visible. Assistive technology hears of its value
-// every tenth of the way and at its ends.
+// For the game. A gauge that shows Progress between MinValue and MaxValue. It
+// draws itself again only when its whole percentage changes, and then at
+// once, before the setter returns, when it is visible. Assistive technology
+// hears of its value every tenth of the way and at its ends.
 
 #include "vcl/control.h"
 

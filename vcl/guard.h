@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The one door through which the platform runs the program's event handlers.
-// An exception that escapes a handler never unwinds through Qt's event
-// dispatch: its text goes to the error box, and the program goes on with the
-// next event.
+// For the layer's own rooms. The one door through which the platform runs the
+// program's event handlers. An exception that escapes a handler never unwinds
+// through Qt's event dispatch: its text goes to the error box, and the
+// program goes on with the next event.
 
 #include "vcl/texts.h"
 #include "vcl/types.h"

@@ -23,6 +23,12 @@ void ForEachSquare(const QRect& r, int columns, Visit&& visit)
 
 }  // namespace
 
+TWindowless::TWindowless()
+{
+    static std::uint64_t made = 0;
+    serial_ = ++made;
+}
+
 void TGraphicHost::Add(TWindowless& item)
 {
     item.z_ = next_z_++;
@@ -34,6 +40,13 @@ void TGraphicHost::Remove(TWindowless& item)
 {
     std::erase(items_, &item);
     Moved();
+}
+
+TWindowless* TGraphicHost::Find(std::uint64_t serial) const
+{
+    const auto found = std::find_if(items_.begin(), items_.end(),
+                                    [serial](const TWindowless* item) { return item->serial_ == serial; });
+    return found == items_.end() ? nullptr : *found;
 }
 
 const TGraphicHost::Index& TGraphicHost::IndexFor(QSize size) const

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The host of controls without windows of their own: a windowed control
-// keeps them in paint order, finds them by position through a small index,
-// and draws them in its own paint pass, over itself. A board of hundreds of
-// buttons is then one widget, painted once.
+// For the layer's own rooms. The host of controls without windows of their
+// own: a surface (surface.h) keeps them in paint order, finds them by
+// position through a small index, and draws them in its widget's paint
+// pass, over the widget. A board of hundreds of buttons is then one widget,
+// painted once.
 
 #include <QRect>
 #include <QRegion>
@@ -20,13 +21,15 @@ namespace vcl {
 // A control without a window, as its host keeps it.
 class TWindowless {
 public:
+    TWindowless();
     virtual ~TWindowless() = default;
 
     // Where it lies, in its host's coordinates.
     const QRect& Rect() const { return rect_; }
-    // Its place in the host's paint order: later ones lie over earlier ones,
-    // and no later control on the same host shares it.
-    std::uint64_t PaintOrder() const { return z_; }
+    // A number that no other windowless control of this run has had: what
+    // is meant for this one later finds it by this, never a newer control
+    // that has taken its address since.
+    std::uint64_t Serial() const { return serial_; }
 
     // Its own Visible setting: the host draws and finds only visible ones.
     virtual bool IsVisible() const = 0;
@@ -39,7 +42,8 @@ protected:
 
 private:
     friend class TGraphicHost;
-    std::uint64_t z_ = 0;
+    std::uint64_t serial_;
+    std::uint64_t z_ = 0;  // its place in the host's paint order: later over earlier
 };
 
 class TGraphicHost {
@@ -48,6 +52,8 @@ public:
     const std::vector<TWindowless*>& Items() const { return items_; }
     void Add(TWindowless& item);
     void Remove(TWindowless& item);
+    // The control of that serial number, while it is here.
+    TWindowless* Find(std::uint64_t serial) const;
     // One came, went, moved or was resized (showing or hiding is not one:
     // the index keeps hidden controls too).
     void Moved() { ++version_; index_stale_ = true; }

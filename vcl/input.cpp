@@ -7,9 +7,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QPointer>
 #include <QWindow>
 
+#include <functional>
+#include <memory>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace vcl {
 
@@ -74,40 +79,22 @@ String GridClickKeyName(TMouseButton button)
 
 namespace {
 
-TShiftState ShiftOf(const QMouseEvent& event)
-{
-    unsigned flags = 0;
-    const Qt::KeyboardModifiers keys = event.modifiers();
-    if (keys & Qt::ShiftModifier)
-        flags |= TShiftState::ssShift;
-    if (keys & Qt::AltModifier)
-        flags |= TShiftState::ssAlt;
-    if (keys & Qt::ControlModifier)
-        flags |= TShiftState::ssCtrl;
-    const Qt::MouseButtons buttons = event.buttons();
-    if (buttons & Qt::LeftButton)
-        flags |= TShiftState::ssLeft;
-    if (buttons & Qt::RightButton)
-        flags |= TShiftState::ssRight;
-    if (buttons & Qt::MiddleButton)
-        flags |= TShiftState::ssMiddle;
-    return TShiftState(flags);
-}
-
 // Qt gives a release to the widget the button went down on. Only the left
 // button holds the mouse so: a right or middle release goes on to the
-// surface whose windowless control it is let go over.
+// widget whose windowless control it is let go over.
 class ReleaseRouter : public QObject {
 public:
-    static void Install()
+    // The one router, made with the first widget it routes to; null once
+    // the application object has gone with it.
+    static QPointer<ReleaseRouter>& Instance()
     {
         static QPointer<ReleaseRouter> router;
-        if (router.isNull() && QCoreApplication::instance() != nullptr) {
-            router = new ReleaseRouter(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(router);
-        }
+        return router;
     }
 
+    std::unordered_map<const QWidget*, std::function<bool(QPoint)>> takers;
+
+protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (event->type() != QEvent::MouseButtonRelease || !receiver->isWidgetType())
@@ -126,9 +113,9 @@ public:
             target = window;
         if (target == from)
             return false;
-        auto* surface = dynamic_cast<TPointerSurface*>(target);
+        const auto taker = takers.find(target);
         const QPoint local = target->mapFrom(window, in_window);
-        if (surface == nullptr || surface->TargetAt(local) == nullptr)
+        if (taker == takers.end() || !taker->second(local))
             return false;
         if (target->isEnabled()) {
             QMouseEvent moved(QEvent::MouseButtonRelease, QPointF(local), release->scenePosition(),
@@ -142,188 +129,23 @@ private:
     using QObject::QObject;
 };
 
-// A click that assistive technology asked for, on its way to a windowless
-// control through its surface.
-class RequestedClick : public QEvent {
-public:
-    RequestedClick(const TPointerTarget& target, std::uint64_t key, TMouseButton button)
-        : QEvent(AssistiveActionType()), target_(&target), key_(key), button_(button)
-    {
-    }
-    QEvent* clone() const override { return new RequestedClick(*this); }
-
-    const TPointerTarget* target_;
-    std::uint64_t key_;
-    TMouseButton button_;
-};
-
 }  // namespace
 
-// --- The pointer on a surface ------------------------------------------------
-
-TPointerRoute::TPointerRoute(TPointerSurface& surface) : surface_(surface)
+void RouteReleasesTo(QWidget& widget, std::function<bool(QPoint)> shows)
 {
-    ReleaseRouter::Install();
-}
-
-TPointerRoute::~TPointerRoute() = default;
-
-TPointerTarget* TPointerRoute::Taking(QPoint at) const
-{
-    TPointerTarget* target = surface_.TargetAt(at);
-    return target != nullptr && target->TakesPointer() ? target : nullptr;
-}
-
-void TPointerRoute::SetHover(TPointerTarget* target)
-{
-    if (target == hover_)
-        return;
-    TPointerTarget* left = hover_;
-    hover_ = target;
-    if (left != nullptr)
-        left->MouseLeave();
-    if (target != nullptr)
-        target->MouseEnter();
-}
-
-// The captured control lets go without a click.
-void TPointerRoute::ReleaseCapture()
-{
-    if (watch_)
-        watch_->Stop();
-    if (TPointerTarget* captured = capture_) {
-        capture_ = nullptr;
-        captured->CancelMode();
+    QPointer<ReleaseRouter>& router = ReleaseRouter::Instance();
+    if (router.isNull() && QCoreApplication::instance() != nullptr) {
+        router = new ReleaseRouter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(router);
     }
+    if (!router.isNull())
+        router->takers[&widget] = std::move(shows);
 }
 
-void TPointerRoute::Stop()
+void StopRoutingReleasesTo(QWidget& widget)
 {
-    ReleaseCapture();
-    SetHover(nullptr);
-}
-
-void TPointerRoute::Forget(TPointerTarget& target)
-{
-    if (capture_ == &target)
-        ReleaseCapture();
-    if (hover_ == &target) {
-        hover_ = nullptr;
-        target.MouseLeave();
-    }
-}
-
-void TPointerRoute::Leave()
-{
-    if (capture_ == nullptr)
-        SetHover(nullptr);
-}
-
-bool TPointerRoute::Mouse(QMouseEvent& event)
-{
-    const QPoint pos = event.position().toPoint();
-    const TShiftState shift = ShiftOf(event);
-    const auto local = [&pos](const TPointerTarget& t) { return pos - t.PointerRect().topLeft(); };
-
-    // A disabled surface (a frozen board) takes no press and no release; its
-    // controls still follow the pointer by their own Enabled.
-    if (!surface_.Widget().isEnabled()) {
-        if (event.type() == QEvent::MouseMove && capture_ == nullptr)
-            SetHover(Taking(pos));
-        return false;
-    }
-
-    switch (event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        // A double click counts as a second press. Presses of the other
-        // buttons run nothing.
-        if (capture_ != nullptr)
-            return true;
-        TPointerTarget* target = Taking(pos);
-        if (target == nullptr)
-            return false;
-        if (event.button() != Qt::LeftButton)
-            return true;
-        capture_ = target;
-        if (!watch_)
-            watch_ = std::make_unique<PressWatch>(surface_.Widget(), [this] { ReleaseCapture(); });
-        watch_->Start();
-        SetHover(target);
-        const QPoint at = local(*target);
-        target->MouseDown(TMouseButton::mbLeft, shift, at.x(), at.y());
-        event.accept();
-        return true;
-    }
-    case QEvent::MouseMove:
-        if (capture_ != nullptr) {
-            // The held control is under the pointer only while it is over
-            // it; no other control hears of the pointer until the release.
-            SetHover(capture_->PointerRect().contains(pos) ? capture_ : nullptr);
-            const QPoint at = local(*capture_);
-            capture_->MouseMove(shift, at.x(), at.y());
-            return true;
-        }
-        SetHover(Taking(pos));
-        return false;
-    case QEvent::MouseButtonRelease: {
-        if (event.button() == Qt::LeftButton) {
-            if (capture_ == nullptr)
-                return false;
-            // The handlers may hide or destroy it: it is let go first.
-            TPointerTarget* target = capture_;
-            capture_ = nullptr;
-            watch_->Stop();
-            const QPoint at = local(*target);
-            target->MouseUp(TMouseButton::mbLeft, shift, at.x(), at.y());
-            // The pointer may have come over another control on the way.
-            const QWidget& widget = surface_.Widget();
-            if (widget.isEnabled() && widget.isVisible())
-                SetHover(Taking(pos));
-            return true;
-        }
-        if (event.button() != Qt::RightButton && event.button() != Qt::MiddleButton)
-            return false;
-        TPointerTarget* target = Taking(pos);
-        if (target == nullptr)
-            return false;
-        const QPoint at = local(*target);
-        target->MouseUp(event.button() == Qt::RightButton ? TMouseButton::mbRight : TMouseButton::mbMiddle, shift,
-                        at.x(), at.y());
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-void TPointerRoute::RequestClick(TPointerTarget& target, std::uint64_t key, TMouseButton button)
-{
-    QCoreApplication::postEvent(&surface_.Widget(), new RequestedClick(target, key, button));
-}
-
-TPointerRoute::Requested TPointerRoute::RequestOf(const QEvent& event)
-{
-    const auto& click = static_cast<const RequestedClick&>(event);
-    return {click.target_, click.key_};
-}
-
-// It reaches its control as the mouse would: not while the control or the
-// surface is hidden or disabled, nor where its middle, where the mouse would
-// let go, lies beyond the surface's edges, as a part there is neither seen
-// nor clicked.
-void TPointerRoute::RunRequestedClick(const QEvent& event, TPointerTarget& target)
-{
-    ClickAtMiddle(target, static_cast<const RequestedClick&>(event).button_);
-}
-
-void TPointerRoute::ClickAtMiddle(TPointerTarget& target, TMouseButton button)
-{
-    const QWidget& widget = surface_.Widget();
-    if (!target.TakesPointer() || !widget.isVisible() || !widget.isEnabled() ||
-        !widget.rect().contains(target.PointerRect().center()))
-        return;
-    target.AssistiveClick(button);
+    if (QPointer<ReleaseRouter>& router = ReleaseRouter::Instance(); !router.isNull())
+        router->takers.erase(&widget);
 }
 
 // --- A press whose release may not come --------------------------------------
@@ -398,15 +220,35 @@ bool PressWatch::eventFilter(QObject* receiver, QEvent* event)
 
 // --- Input held back ----------------------------------------------------------
 
-InputQueue::InputQueue()
-{
-    QCoreApplication::instance()->installEventFilter(this);
-}
+namespace {
 
-InputQueue::~InputQueue()
-{
-    QCoreApplication::instance()->removeEventFilter(this);
-}
+// While it lives, the player's input waits in it.
+class InputQueue : public QObject {
+public:
+    InputQueue() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputQueue() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
+
+    // Each event goes back to the message loop in its turn; what is not
+    // given back by the end is dropped.
+    void GiveBack();
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    using Maker = std::function<std::unique_ptr<QEvent>()>;
+    static Maker Remake(const QEvent& event);
+
+    struct Held {
+        QPointer<QObject> receiver;
+        Maker remake;
+    };
+    std::vector<Held> held_;
+};
 
 bool InputQueue::eventFilter(QObject* receiver, QEvent* event)
 {
@@ -469,6 +311,30 @@ InputQueue::Maker InputQueue::Remake(const QEvent& event)
         return [kept] { return std::unique_ptr<QEvent>(kept->clone()); };
     }
     }
+}
+
+int holds = 0;
+std::unique_ptr<InputQueue> queue;
+
+}  // namespace
+
+void HoldInput()
+{
+    if (holds++ == 0)
+        queue = std::make_unique<InputQueue>();
+}
+
+void ReleaseInput()
+{
+    if (holds == 0 || --holds > 0)
+        return;
+    queue->GiveBack();
+    queue.reset();
+}
+
+bool InputHeld()
+{
+    return holds > 0;
 }
 
 // --- A box's modality -----------------------------------------------------------

@@ -11,42 +11,40 @@ namespace {
 
 // The interfaces that assistive technology has been given for controls
 // without windows, by control.
-std::unordered_map<const void*, QAccessible::Id>& AccessibleIds()
+std::unordered_map<const TWindowless*, QAccessible::Id>& AccessibleIds()
 {
-    static std::unordered_map<const void*, QAccessible::Id> ids;
+    static std::unordered_map<const TWindowless*, QAccessible::Id> ids;
     return ids;
 }
 
-// Tells of a new name, and with `state_too` of a new state, of `control`:
-// an object with a window, or the interface of one without.
-template <typename Control>
-void Notify(Control* control, bool state_too)
+TAccessibleMaker maker = nullptr;
+
+}  // namespace
+
+void NotifyWindowlessChange(const TWindowless& control, bool state_too)
 {
-    QAccessibleEvent name(control, QAccessible::NameChanged);
+    QAccessibleInterface* interface = QAccessible::isActive() ? RegisteredAccessible(control) : nullptr;
+    if (interface == nullptr)
+        return;
+    QAccessibleEvent name(interface, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&name);
     if (state_too) {
         QAccessible::State changed;
         changed.checked = true;
         changed.pressed = true;
-        QAccessibleStateChangeEvent state(control, changed);
+        QAccessibleStateChangeEvent state(interface, changed);
         QAccessible::updateAccessibility(&state);
     }
 }
 
-}  // namespace
-
-void NotifyAccessibleChange(QObject& control, bool state_too)
-{
-    if (QAccessible::isActive())
-        Notify(&control, state_too);
-}
-
-void NotifyWindowlessChange(const void* control, bool state_too)
+void NotifyWindowlessFocus(TWindowless& control)
 {
     if (!QAccessible::isActive())
         return;
-    if (QAccessibleInterface* interface = RegisteredAccessible(control))
-        Notify(interface, state_too);
+    if (QAccessibleInterface* interface = AccessibleOf(control)) {
+        QAccessibleEvent focus(interface, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void NotifyAccessibleValue(QObject& control, int value)
@@ -57,22 +55,32 @@ void NotifyAccessibleValue(QObject& control, int value)
     QAccessible::updateAccessibility(&changed);
 }
 
-QAccessibleInterface* RegisteredAccessible(const void* control)
+QAccessibleInterface* RegisteredAccessible(const TWindowless& control)
 {
     const auto& ids = AccessibleIds();
-    const auto found = ids.find(control);
+    const auto found = ids.find(&control);
     return found == ids.end() ? nullptr : QAccessible::accessibleInterface(found->second);
 }
 
-void RegisterAccessible(const void* control, QAccessibleInterface* interface)
+QAccessibleInterface* AccessibleOf(TWindowless& control)
 {
-    AccessibleIds()[control] = QAccessible::registerAccessibleInterface(interface);
+    if (QAccessibleInterface* made = RegisteredAccessible(control))
+        return made;
+    QAccessibleInterface* interface = maker != nullptr ? maker(control) : nullptr;
+    if (interface != nullptr)
+        AccessibleIds()[&control] = QAccessible::registerAccessibleInterface(interface);
+    return interface;
 }
 
-void ForgetAccessible(const void* control)
+void SetWindowlessAccessibleMaker(TAccessibleMaker made_by)
+{
+    maker = made_by;
+}
+
+void ForgetAccessible(const TWindowless& control)
 {
     auto& ids = AccessibleIds();
-    if (const auto found = ids.find(control); found != ids.end()) {
+    if (const auto found = ids.find(&control); found != ids.end()) {
         const QAccessible::Id id = found->second;
         ids.erase(found);
         QAccessible::deleteAccessibleInterface(id);

@@ -1,27 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Telling assistive technology that a control has changed. Nothing is told,
-// and nothing made, while no assistive technology listens.
+// For the layer's own rooms. Telling assistive technology that a control has
+// changed. Nothing is told, and nothing made, while no assistive technology
+// listens.
 
 class QAccessibleInterface;
 class QObject;
 
 namespace vcl {
 
-// What a control shows has changed: its name, and with `state_too` whether
-// it is latched or pushed in.
-void NotifyAccessibleChange(QObject& control, bool state_too);
-// The same for a control without a window, known by its address; only once
-// assistive technology has asked about it (it has an interface).
-void NotifyWindowlessChange(const void* control, bool state_too);
+class TWindowless;
+
+// What a control without a window shows has changed: its name, and with
+// `state_too` whether it is latched or pushed in. Told only once assistive
+// technology has asked about it (it has an interface).
+void NotifyWindowlessChange(const TWindowless& control, bool state_too);
+// A control without a window has the keyboard's focus now.
+void NotifyWindowlessFocus(TWindowless& control);
 // A control's value is now `value`.
 void NotifyAccessibleValue(QObject& control, int value);
 
 // The interface through which assistive technology sees a control without
-// a window, once one has been made for it; it goes with the control.
-QAccessibleInterface* RegisteredAccessible(const void* control);
-void RegisterAccessible(const void* control, QAccessibleInterface* interface);
-void ForgetAccessible(const void* control);
+// a window: made when first asked for, by the maker that the accessibility
+// room puts here as it is installed, and gone with the control. Null for a
+// kind that has none.
+QAccessibleInterface* AccessibleOf(TWindowless& control);
+// The interface, only if one has been made.
+QAccessibleInterface* RegisteredAccessible(const TWindowless& control);
+using TAccessibleMaker = QAccessibleInterface* (*)(TWindowless& control);
+void SetWindowlessAccessibleMaker(TAccessibleMaker maker);
+void ForgetAccessible(const TWindowless& control);
 
 }  // namespace vcl

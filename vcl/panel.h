@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A panel: a face in its colour inside a bevel, and a caption on one line,
-// centred and clipped to the area inside the bevel.
+// For the game. A panel: a face in its colour inside a bevel, and a caption
+// on one line, centred and clipped to the area inside the bevel.
 // Disabling a panel keeps all mouse input away from the controls on it,
 // which keep their looks.
 
@@ -17,6 +17,7 @@ class TSpeedButton;
 class TPanel : public TWidgetControl<QWidget> {
 public:
     explicit TPanel(TComponent* owner);
+    ~TPanel() override;
 
     String Caption() const { return caption_; }
     void SetCaption(const String& caption);
@@ -27,24 +28,13 @@ public:
     void SetBevelWidth(int width);
 
     // Whether assistive technology reads the panel as a table of the
-    // graphic controls that show on it: a row for each top and a column for
-    // each left among them.
+    // graphic controls that show on it, its surface's grid. While assistive
+    // technology is active, such a panel turns its surface's keyboard on
+    // (surface.h): it is a Tab stop, and keys move a focus cell among them
+    // and click it. With no assistive technology the panel takes no focus
+    // and no key.
     bool AccessibleGrid() const { return accessible_grid_; }
     void SetAccessibleGrid(bool grid);
-    ~TPanel() override;
-
-    // While assistive technology is active, a panel that reads as a table
-    // is a Tab stop in its place of the Tab cycle (TabOrder), and keeps a
-    // focus control among the graphic controls that show on it: the keys of
-    // input.h move it and click it, and assistive technology is told of it
-    // as the focused cell. While the panel has the focus, a dotted square
-    // inside the focus control marks it. With no assistive technology the
-    // panel takes no focus and no key, and draws no mark.
-    bool Keyboard() const { return keyboard_; }
-    // The focus control, or null while none shows.
-    TGraphicControl* FocusControl() const;
-    // Moves the focus control to `control` if it shows on the panel.
-    void SetFocusControl(TGraphicControl* control);
 
     // What assistive technology calls a speed button on the panel, and its
     // two actions, a left click (under Qt's press name: `name` is its
@@ -65,19 +55,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool Shows(const TGraphicControl& control) const;
-    TGraphicControl* Step(const TGraphicControl* from, int dx, int dy) const;
-    void InvalidateFocus();
-    void TellFocus();
-
     bool accessible_grid_ = false;
-    bool keyboard_ = false;
-    TGraphicControl* focus_ = nullptr;  // checked against the controls on it before use
     std::uint64_t told_layout_ = 0;  // the layout assistive technology was last told of
     String caption_;
     TBevelCut bevel_outer_ = TBevelCut::bvRaised;

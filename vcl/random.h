@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The program's one pseudo-random generator: a 32-bit seed, and uniform real
-// numbers in [0, 1). The same seed gives the same numbers on every platform.
+// For the game. The program's one pseudo-random generator: a 32-bit seed, and
+// uniform real numbers in [0, 1). The same seed gives the same numbers on
+// every platform.
 
 #include <cstdint>
 #include <functional>

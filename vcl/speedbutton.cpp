@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/speedbutton.h"
 
+#include "vcl/graphics.h"
 #include "vcl/guard.h"
 #include "vcl/notices.h"
 
@@ -8,8 +9,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
-#include <compare>
 #include <map>
 
 namespace vcl {
@@ -44,7 +43,7 @@ void TSpeedButton::SetDown(bool down)
     else
         LeaveGroup();
     Invalidate();
-    NotifyWindowlessChange(this, true);
+    NotifyWindowlessChange(*this, true);
 }
 
 void TSpeedButton::SetGroupIndex(int group_index)
@@ -77,7 +76,7 @@ void TSpeedButton::JoinGroup()
         latched->down_ = false;
         latched->latched_on_ = nullptr;
         latched->Invalidate();
-        NotifyWindowlessChange(latched, true);
+        NotifyWindowlessChange(*latched, true);
     }
     latched = this;
 }
@@ -116,7 +115,7 @@ void TSpeedButton::SetCaption(const String& caption)
     caption_ = caption;
     caption_size_ = QSize();
     Invalidate();
-    NotifyWindowlessChange(this, false);
+    NotifyWindowlessChange(*this, false);
 }
 
 void TSpeedButton::FontChanged()
@@ -141,7 +140,7 @@ void TSpeedButton::SetGlyph(const TBitmap& glyph)
         num_glyphs_ = count > 4 ? 1 : count;
     }
     Invalidate();
-    NotifyWindowlessChange(this, false);
+    NotifyWindowlessChange(*this, false);
 }
 
 void TSpeedButton::SetNumGlyphs(int count)
@@ -261,13 +260,8 @@ void TSpeedButton::MouseMove(TShiftState, int x, int y)
     }
 }
 
-void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y, bool over)
 {
-    // Over the button where it shows: a part beyond its parent's edge is
-    // neither seen nor clicked.
-    const QPoint pos(x, y);
-    const bool over = QRect(0, 0, Width(), Height()).contains(pos) && Parent() != nullptr &&
-                      Parent()->ClientRect().contains(pos + BoundsRect().topLeft());
     if (button == TMouseButton::mbLeft) {
         if (!dragging_)
             return;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A speed button: a windowless button that can latch down. Its parent draws
-// it and hands it the mouse (TGraphicControl).
+// For the game. A speed button: a windowless button that can latch down. Its
+// parent's surface draws it and hands it the mouse (TGraphicControl).
 //
 // Mouse rules:
 // - pressing the left button draws it pushed in while the pointer is over it;
@@ -18,8 +18,8 @@
 // while `AllowAllUp` is on. Latching releases any other latched button with
 // the same group index on the same parent.
 
+#include "vcl/bitmap.h"
 #include "vcl/control.h"
-#include "vcl/graphics.h"
 
 #include <functional>
 #include <map>
@@ -82,14 +82,15 @@ public:
     void Draw(QPainter& painter) const override;
 
     // Assistive technology may click a speed button with the left button or
-    // the right one (RequestClick): the same handlers run, in the same order,
-    // as when the mouse is let go over its middle. Its name is its accessible
-    // name, else its caption; a panel may name the buttons on it (TPanel).
+    // the right one (the surface's RequestClick): the same handlers run, in
+    // the same order, as when the mouse is let go over its middle. Its name
+    // is its accessible name, else its caption; a panel may name the buttons
+    // on it (TPanel).
 
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y, bool over) override;
     void MouseEnter() override;
     void MouseLeave() override;
     void CancelMode() override;

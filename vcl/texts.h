@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The layer's own texts, in the program's language: the build's
-// VCL_LANGUAGE, the same setting that picks Qt's texts. A language without
-// a translation here gets the English ones.
+// For the layer's own rooms. The layer's own texts, in the program's
+// language: the build's VCL_LANGUAGE, the same setting that picks Qt's texts.
+// A language without a translation here gets the English ones.
 
 #include "vcl/types.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A timer whose ticks are events of the message loop. Turning it on when it
-// runs already, or off when it is stopped, changes nothing: a running timer
-// keeps its rhythm.
+// For the game. A timer whose ticks are events of the message loop. Turning
+// it on when it runs already, or off when it is stopped, changes nothing: a
+// running timer keeps its rhythm.
 
 #include "vcl/control.h"
 

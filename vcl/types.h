@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The small vocabulary the controls and the game share: colours, mouse
-// buttons, shift states and event closures.
+// For the game. The small vocabulary the controls and the game share:
+// colours, mouse buttons, shift states and event closures.
 
 #include <QString>
 

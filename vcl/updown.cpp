@@ -3,6 +3,7 @@
 
 #include "vcl/edit.h"
 #include "vcl/graphics.h"
+#include "vcl/input.h"
 #include "vcl/notices.h"
 
 #include <QKeyEvent>
@@ -18,12 +19,15 @@ constexpr int kRepeatMs = 100;
 
 }  // namespace
 
-TUpDown::TUpDown(TComponent* owner) : TWidgetControl<QWidget>(owner)
+TUpDown::TUpDown(TComponent* owner)
+    : TWidgetControl<QWidget>(owner), watch_(std::make_unique<PressWatch>(*this, [this] { StopRepeat(); }))
 {
     setFocusPolicy(Qt::NoFocus);
     repeat_.setSingleShot(false);
     connect(&repeat_, &QTimer::timeout, this, &TUpDown::RepeatTick);
 }
+
+TUpDown::~TUpDown() = default;
 
 void TUpDown::SetAssociate(TEdit* edit)
 {
@@ -104,7 +108,7 @@ void TUpDown::mousePressEvent(QMouseEvent* event)
         return;
     Step(pressed_arrow_);
     repeat_.start(kFirstRepeatMs);
-    watch_.Start();
+    watch_->Start();
     update();
 }
 
@@ -129,7 +133,7 @@ void TUpDown::RepeatTick()
 {
     // Whatever event told of it, a hold that can no longer be let go here
     // ends before it steps again.
-    if (!watch_.CanBeReleased()) {
+    if (!watch_->CanBeReleased()) {
         StopRepeat();
         return;
     }
@@ -141,7 +145,7 @@ void TUpDown::RepeatTick()
 void TUpDown::StopRepeat()
 {
     repeat_.stop();
-    watch_.Stop();
+    watch_->Stop();
     const bool pushed = pressed_arrow_ != 0;
     pressed_arrow_ = 0;
     pressed_over_ = false;

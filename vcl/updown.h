@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// An up-down: two arrows that step a number shown in its associated edit.
+// For the game. An up-down: two arrows that step a number shown in its
+// associated edit.
 //
 // Reading `Position` first looks at the edit's text: a whole number in plain
 // decimal digits from Min to Max becomes the position; any other text leaves
@@ -18,10 +19,12 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace vcl {
 
+class PressWatch;
 class TEdit;
 
 enum class TUDOrientation { udHorizontal, udVertical };
@@ -29,6 +32,7 @@ enum class TUDOrientation { udHorizontal, udVertical };
 class TUpDown : public TWidgetControl<QWidget> {
 public:
     explicit TUpDown(TComponent* owner);
+    ~TUpDown() override;
 
     TEdit* Associate() const { return associate_; }
     // Places the up-down against the right edge of the edit, at its top and
@@ -93,7 +97,7 @@ private:
     int pressed_arrow_ = 0;  // the arrow the left button holds, or 0
     bool pressed_over_ = false;
     QTimer repeat_;
-    PressWatch watch_{*this, [this] { StopRepeat(); }};
+    std::unique_ptr<PressWatch> watch_;
 };
 
 }  // namespace vcl
