@@ -683,8 +683,14 @@ TEST_P(KeyPlayTest, KeysDoWhatTheMouseDoes)
     const auto boxes_by_mouse = boxes.size();
     const auto beeps_by_mouse = beeps.size();
 
-    for (const bool menu_key : {false, true}) {
-        SCOPED_TRACE(menu_key ? "marked by the menu key" : "marked by M");
+    struct MarkKey {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    };
+    for (const MarkKey& mark : {MarkKey{Qt::Key_M, Qt::NoModifier, "M"}, MarkKey{Qt::Key_Menu, Qt::NoModifier, "Menu"},
+                                MarkKey{Qt::Key_F10, Qt::ShiftModifier, "Shift+F10"}}) {
+        SCOPED_TRACE(std::string("marked by ") + mark.name);
         form.reset();
         boxes.clear();
         beeps.clear();
@@ -696,7 +702,10 @@ TEST_P(KeyPlayTest, KeysDoWhatTheMouseDoes)
             if (QApplication::focusWidget() != form->PnTt)
                 break;  // the board froze: the focus went on to New game
             KeyTo(row, col);
-            Key(button == Qt::LeftButton ? Qt::Key_Space : menu_key ? Qt::Key_Menu : Qt::Key_M);
+            if (button == Qt::LeftButton)
+                Key(Qt::Key_Space);
+            else
+                Key(mark.key, mark.modifiers);
         }
         EXPECT_EQ(Seen(*form), by_mouse);
         EXPECT_EQ(boxes.size(), boxes_by_mouse);
@@ -715,9 +724,15 @@ TEST_F(KeyboardTest, FrozenBoardTakesNoKeyAndReturnIsNewGame)
     LayBoard({"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
     Show();
     TabToBoard();
+    // Keys that are not the board's.
     Key(Qt::Key_A);
     Key(Qt::Key_Space, Qt::ControlModifier);
+    Key(Qt::Key_F10);
+    Key(Qt::Key_M, Qt::ControlModifier);
+    Key(Qt::Key_Right, Qt::AltModifier);
     EXPECT_FALSE(Cell(0, 0)->Down());
+    EXPECT_TRUE(Cell(0, 0)->Glyph().Empty());
+    EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
     Key(Qt::Key_Space);  // the mine
     EXPECT_FALSE(form->PnTt->Enabled());
     EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
