@@ -647,6 +647,22 @@ TEST_F(KeyboardTest, TabIntoTheBoardTellsTheFocusedCellAndArrowsMoveIt)
     QTest::keyClick(form->PnTt, Qt::Key_Tab);
     EXPECT_FALSE(AccessibleOf(*Cell(9, 0))->state().focused);
     EXPECT_EQ(AccessibleOf(*Cell(9, 0))->actionInterface()->keyBindingsForAction(kOpen), QStringList({"space"}));
+    EXPECT_EQ(AccessibleOf(*Cell(9, 0))->actionInterface()->keyBindingsForAction(kMark), QStringList({"m"}));
+}
+
+// Tabbed through the board faster than the loop turns: its cell is not
+// told once the focus has gone on.
+TEST_F(KeyboardTest, ACellIsNotToldOnceTheFocusHasGoneOn)
+{
+    NewGame(5, 10);
+    Show();
+    form->BtUj->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->BtUj);
+    QCoreApplication::processEvents();
+    ASSERT_NE(LastFocus(), nullptr);
+    EXPECT_EQ(LastFocus()->object(), form->BtUj);
 }
 
 // New game hides the board while it lays it, and Qt moves the focus on to

@@ -33,11 +33,13 @@ void TGrid::Build(const std::vector<TWindowless*>& controls)
         at_[*Index(control->Rect())] = control;
 }
 
+// The place of the row and the column where `rect`'s corner would be, as an
+// index into at_; a control on the grid is found there.
 std::optional<std::size_t> TGrid::Index(const QRect& rect) const
 {
     const auto row = std::lower_bound(tops_.begin(), tops_.end(), rect.top());
     const auto column = std::lower_bound(lefts_.begin(), lefts_.end(), rect.left());
-    if (row == tops_.end() || *row != rect.top() || column == lefts_.end() || *column != rect.left())
+    if (row == tops_.end() || column == lefts_.end())
         return std::nullopt;
     return static_cast<std::size_t>(row - tops_.begin()) * lefts_.size() +
            static_cast<std::size_t>(column - lefts_.begin());
@@ -61,7 +63,7 @@ std::optional<TGrid::TPlace> TGrid::PlaceOf(const TWindowless& control) const
 TWindowless* TGrid::Step(const TWindowless& from, int rows, int columns) const
 {
     const std::optional<TPlace> place = PlaceOf(from);
-    if (!place || (rows == 0 && columns == 0))
+    if (!place)
         return nullptr;
     for (int row = place->row + rows, column = place->column + columns;
          row >= 0 && column >= 0 && row < Rows() && column < Columns(); row += rows, column += columns)

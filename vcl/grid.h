@@ -33,7 +33,8 @@ public:
     // Row by row, each from the left.
     const std::vector<TWindowless*>& Cells() const { return cells_; }
     // The nearest control from `from`, `rows` and `columns` a step at a
-    // time; null when there is none before the edge.
+    // time (`from` itself for no step); null when there is none before the
+    // edge.
     TWindowless* Step(const TWindowless& from, int rows, int columns) const;
 
 private:

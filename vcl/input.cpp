@@ -131,7 +131,7 @@ private:
 
 }  // namespace
 
-void RouteReleasesTo(QWidget& widget, std::function<bool(QPoint)> shows)
+void RouteReleasesTo(QWidget& widget, std::function<bool(QPoint)> takes)
 {
     QPointer<ReleaseRouter>& router = ReleaseRouter::Instance();
     if (router.isNull() && QCoreApplication::instance() != nullptr) {
@@ -139,7 +139,7 @@ void RouteReleasesTo(QWidget& widget, std::function<bool(QPoint)> shows)
         QCoreApplication::instance()->installEventFilter(router);
     }
     if (!router.isNull())
-        router->takers[&widget] = std::move(shows);
+        router->takers[&widget] = std::move(takes);
 }
 
 void StopRoutingReleasesTo(QWidget& widget)

@@ -95,8 +95,9 @@ QEvent::Type AssistiveActionType();
 
 // The release router hands `widget` the right and middle releases let go
 // over its windowless controls, wherever the button went down, until it is
-// stopped; `shows` tells whether one shows at a point of the widget.
-void RouteReleasesTo(QWidget& widget, std::function<bool(QPoint)> shows);
+// stopped; `takes` tells whether one that takes the pointer shows at a
+// point of the widget.
+void RouteReleasesTo(QWidget& widget, std::function<bool(QPoint)> takes);
 void StopRoutingReleasesTo(QWidget& widget);
 
 // Watches, while a widget holds a press of the left mouse button, for the

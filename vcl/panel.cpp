@@ -70,7 +70,7 @@ void TPanel::SetAccessibleGrid(bool grid)
 
 void TPanel::SetKeyboard(bool on)
 {
-    Surface().SetKeyboard(on && accessible_grid_);
+    Surface().SetKeyboard(on);
 }
 
 void TPanel::SetCaption(const String& caption)

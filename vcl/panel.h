@@ -48,8 +48,8 @@ public:
     std::function<String(const TSpeedButton&)> OnAccessibleName;
     std::function<TActionText(const TSpeedButton&, TMouseButton)> OnAccessibleAction;
 
-    // Assistive technology has become active or inactive (also called when
-    // the panel becomes a table while it is active).
+    // Assistive technology has become active or inactive, for a panel that
+    // reads as a table (also called when it stops reading as one).
     void SetKeyboard(bool on);
 
 protected:

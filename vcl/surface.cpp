@@ -62,7 +62,7 @@ void TSurface::Add(TPointerTarget& control)
 {
     host_.Add(control);
     if (!routed_) {
-        RouteReleasesTo(*widget_, [this](QPoint point) { return At(point) != nullptr; });
+        RouteReleasesTo(*widget_, [this](QPoint point) { return Taking(point) != nullptr; });
         routed_ = true;
     }
     if (!widget_->hasMouseTracking())
@@ -339,8 +339,6 @@ void TSurface::SetKeyboard(bool on)
 
 void TSurface::SetFocus(TPointerTarget* control)
 {
-    if (control != nullptr && !Grid().PlaceOf(*control))
-        return;
     TPointerTarget* before = Focus();
     if (control == before)
         return;
@@ -365,7 +363,6 @@ bool TSurface::Key(QKeyEvent& event)
     const TGridKey key = GridKeyOf(event);
     if (key == TGridKey::gkNone || !widget_->isEnabled())
         return false;
-    event.accept();
     TPointerTarget* focus = Focus();
     // The focus control has gone while the widget kept the focus: a key
     // starts again from the first control.

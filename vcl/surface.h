@@ -144,10 +144,10 @@ public:
     void SetKeyboard(bool on);
     // The focus control, or null while none shows.
     TPointerTarget* Focus() const { return focus_ != nullptr && Grid().PlaceOf(*focus_) ? focus_ : nullptr; }
-    // Moves it to `control`, if that shows.
-    void SetFocus(TPointerTarget* control);
 
 private:
+    // Moves the focus control to one on the grid.
+    void SetFocus(TPointerTarget* control);
     // The first control in reading order, if any shows.
     TPointerTarget* First() const
     {
