@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Speed of New game, the flood fill, the mine sweep and the gauge, on the
-// largest board, measured on the real window on Qt's offscreen platform.
+// Speed of New game, the flood fill, the mine sweep, the gauge and the
+// board's arrow keys, on the largest board, measured on the real window on
+// Qt's offscreen platform.
 
 #include "game/form1.h"
 #include "game/board.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -138,6 +140,29 @@ void BM_GaugeDraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GaugeDraw)->Unit(benchmark::kMicrosecond);
+
+// A screen-reader player walking the largest board, an arrow key a cell,
+// along the top row and back, as the board takes keys while assistive
+// technology is active.
+void BM_BoardArrowKeys(benchmark::State& state)
+{
+    auto form = ShownForm();
+    form->BtUjClick(form->BtUj);
+    form->PnTt->SetKeyboard(true);
+    form->PnTt->setFocus();
+    QCoreApplication::processEvents();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    for (auto _ : state) {
+        for (QKeyEvent* key : {&right, &left})
+            for (int i = 1; i < kCols; ++i)
+                QCoreApplication::sendEvent(form->PnTt, key);
+        state.PauseTiming();
+        QCoreApplication::processEvents();  // the focus mark is drawn
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BoardArrowKeys)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
