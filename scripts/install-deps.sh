@@ -25,7 +25,7 @@ usage="usage: install-deps.sh [--list] SET... (sets: build run headless test ben
 build=(
     cmake make g++
     qt6-base-dev libgl-dev
-    pkg-config libxcb1-dev          # a window's place sent to the X server
+    libx11-dev libxcb1-dev          # a window's place sent to the X server
     qt6-translations-l10n           # Qt's own texts in Hungarian, embedded
     python3                         # cuts that translation down at build time
     librsvg2-bin                    # renders the icons from their drawings
