@@ -348,8 +348,9 @@ fi
 locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
 wait_until=$((SECONDS + ${DURGONDA_APT_WAIT:-300}))
 
-# The process that holds one of the locks, as "PID (NAME)", from the
-# kernel's list of locks; nothing when none is held or /proc has no list.
+# The process that holds one of the locks, as "PID, NAME, holding LOCK",
+# from the kernel's list of locks; nothing when none is held or /proc has
+# no list.
 lock_holder() {
     local lock id pid
     [[ -r /proc/locks ]] || return 0
@@ -359,7 +360,7 @@ lock_holder() {
         id=$(stat -c '%Hd %Ld %i' "$lock" | { read -r ma mi ino; printf '%02x:%02x:%s' "$ma" "$mi" "$ino"; })
         pid=$(awk -v id="$id" '$6 == id || $7 == id { print ($6 == id) ? $5 : $6; exit }' /proc/locks)
         if [[ -n $pid ]]; then
-            echo "$pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo '?'), $lock)"
+            echo "$pid, $(cat "/proc/$pid/comm" 2>/dev/null || echo '?'), holding $lock"
             return 0
         fi
     done
