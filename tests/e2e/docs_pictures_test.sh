@@ -31,10 +31,7 @@ xsession_on_exit() {
     echo "The real window's pictures: $PWD/durgonda-docs-*.png; make screenshots takes docs/ anew"
 }
 xsession_scratch docs
-# Debian's own interpreter has the imaging library; another python3 may not.
-python=python3
-[[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
-"$python" -c 'import PIL' 2>/dev/null || fail "$python cannot load PIL (install python3-pil: scripts/install-deps.sh test)"
+imaging_python
 
 xsession_start "$tmp" || fail "cannot start Xvfb"
 "$game" </dev/null >"$tmp/game.log" 2>&1 &
