@@ -10,8 +10,8 @@
 # for what each package gives the build (a program, a CMake package, a file,
 # a Python module, a face), prints what is missing under the names of that
 # system's package manager where they are known (Fedora, Arch, openSUSE;
-# from /etc/os-release), and stops with status 1; with nothing missing it
-# goes on (status 0).
+# from /etc/os-release, or the file DURGONDA_OS_RELEASE names), and stops
+# with status 1; with nothing missing it goes on (status 0).
 #
 #   install-deps.sh SET...           install the sets
 #   install-deps.sh --list SET...    print their Debian packages, one a line
