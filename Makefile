@@ -6,7 +6,7 @@
 #             (the machine's cores)
 # make check  the everyday loop, about a minute: build the game and the unit
 #             tests only, and run the unit tests with the random play, the
-#             structure check and the Qt texts check, two at a time (the
+#             structure check and the Qt texts check, JOBS at a time (the
 #             CTest labels unit, structure and tools)
 # make test-sanitize  every test again, built with AddressSanitizer,
 #             UndefinedBehaviorSanitizer and leak checking (build-asan/)
