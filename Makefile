@@ -2,10 +2,11 @@
 # make run    install what is missing of what builds and starts the game,
 #             build the game alone, start it
 # make test   install what is missing of what the tests need, build
-#             everything, run every test through CTest
+#             everything, run every test through CTest, JOBS at a time
+#             (the machine's cores)
 # make check  the everyday loop, about a minute: build the game and the unit
 #             tests only, and run the unit tests with the random play, the
-#             structure check and the Qt texts check, two at a time (the
+#             structure check and the Qt texts check, JOBS at a time (the
 #             CTest labels unit, structure and tools)
 # make test-sanitize  every test again, built with AddressSanitizer,
 #             UndefinedBehaviorSanitizer and leak checking (build-asan/)
@@ -69,8 +70,11 @@ run:
 	bash scripts/run-headless.sh $(BUILD)
 endif
 
+# Side by side, $(JOBS) at a time: each end-to-end test has its own X
+# server, buses and scratch folders (tests/CMakeLists.txt says what is
+# counted as more than one job, and what waits for what).
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 check: deps
 	$(CONFIGURE) $(EVERYTHING)
@@ -84,7 +88,7 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
 deps-bench:
 	@bash scripts/install-deps.sh bench

@@ -33,6 +33,7 @@ import os
 import random
 import subprocess
 import sys
+import tempfile
 import time
 
 from PIL import Image
@@ -154,7 +155,10 @@ class Game:
         self.window, self.pid, self.xwin = args.window, args.pid, args.xwin
         self.cols, self.rows = args.cols, args.rows
         self.title = args.title
-        self.shot_file = f"/tmp/durgonda-autoplay-{self.window}.png"
+        # A file of its own: window ids repeat from one X server to the
+        # next, and tests play side by side, each on its own server.
+        handle, self.shot_file = tempfile.mkstemp(prefix="durgonda-autoplay-", suffix=".png")
+        os.close(handle)
 
     def xdotool(self, *words):
         subprocess.run(["xdotool", *map(str, words)], check=True, stdout=subprocess.DEVNULL)

@@ -53,8 +53,10 @@ echo "play.png: a 10 x 10 game in play"
 autoplay --cols 10 --rows 10 mine-hit "$tmp/shots/mine-hit.png"
 echo "mine-hit.png: after a mine hit"
 
-# Five columns: typed into the column edit; Return then starts each game.
-xdotool mousemove --window "$window" 23 92 click 1 key ctrl+a type 5
+# Five columns: a step left on the column box's arrows, which takes no
+# focus, so that no caret blinks in the pictures (e2e.docs_pictures holds
+# them against the window); Return then starts each game.
+xdotool mousemove --window "$window" 56 92 click 1
 won=1
 autoplay --cols 5 --rows 10 win "$tmp/shots/win.png" "$tmp/shots/win-box.png" "$win_seconds" || won=0
 if ((won)); then

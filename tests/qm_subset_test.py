@@ -61,6 +61,8 @@ class Translation:
 
 
 def main(argv):
+    # The build's own tool, read from the tree, which keeps no bytecode of it.
+    sys.dont_write_bytecode = True
     sys.path.insert(0, argv[1])
     import subset_qm as qm
 

@@ -24,10 +24,7 @@ source "$source_dir/scripts/xsession.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 xsession_scratch install
-# Debian's own interpreter has the imaging library; another python3 may not.
-python=python3
-[[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
-"$python" -c 'import PIL' 2>/dev/null || fail "$python cannot load PIL (install python3-pil: scripts/install-deps.sh test)"
+imaging_python
 
 sizes=(16 24 32 48 64 128 256)
 # The files of an installation, relative to its prefix: BINDIR is where the

@@ -13,6 +13,9 @@
 #                     output in $tmp/openbox.log, and wait until it manages
 #                     the screen; sets wm_pid. Fails the script if it does not.
 #   openbox_stop      end it again (for the script's exit trap).
+#   imaging_python    set python to an interpreter that has the imaging
+#                     library (Debian's own has it; another python3 first on
+#                     the PATH may not), or fail.
 
 fail() {
     # shellcheck disable=SC2034 # read by the script's exit trap
@@ -51,4 +54,11 @@ openbox_stop() {
         kill "$wm_pid" 2>/dev/null || true
         wait "$wm_pid" 2>/dev/null || true
     fi
+}
+
+imaging_python() {
+    python=python3
+    [[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
+    "$python" -c 'import PIL' 2>/dev/null ||
+        fail "$python cannot load PIL (install python3-pil: scripts/install-deps.sh test)"
 }

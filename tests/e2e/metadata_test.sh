@@ -52,25 +52,53 @@ metainfo)
     echo "$out"
     # It passes with pedantic remarks and infos; there should be none.
     ! grep -qE '^[EWIP]: ' <<<"$out" || fail "appstreamcli has remarks"
-    grep -q '<launchable type="desktop-id">durgonda.desktop</launchable>' "$file" ||
-        fail "no launchable durgonda.desktop"
-    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$file" || fail "no project licence"
-    # The board is played with a pointing device; the keyboard reaches only
-    # the settings, so it is no control a software centre may offer.
-    grep -q '<control>pointing</control>' "$file" || fail "pointing is not among the controls"
-    ! grep -q '<control>keyboard</control>' "$file" ||
-        fail "the keyboard is among the controls, but the board is not played with it"
-    grep -q '<release version="1.0" date="[0-9-]*">' "$file" || fail "no release 1.0 with a date"
-    # Release notes: a description inside the release.
-    sed -n '/<release version="1.0"/,/<\/release>/p' "$file" | grep -q '<description>' ||
-        fail "release 1.0 has no notes"
-    # The content rating, filled in: every attribute of OARS 1.1 (27 of
-    # them), each one none.
-    grep -q '<content_rating type="oars-1\.1">' "$file" || fail "no OARS 1.1 content rating"
-    attributes=$(grep -c '<content_attribute id="[a-z-]*">none</content_attribute>' "$file" || true)
-    others=$(grep '<content_attribute' "$file" | grep -vc '>none<' || true)
-    ((attributes == 27 && others == 0)) ||
-        fail "$attributes content attributes rated none and $others otherwise; OARS 1.1 has 27"
+    # The fields a software centre relies on, read as XML, so that a reflow
+    # of the file changes nothing.
+    python3 - "$file" <<'PY' || fail "the metainfo lacks what a software centre relies on"
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+root = ET.parse(sys.argv[1]).getroot()
+problems = []
+
+
+def text(path):
+    return [(e.text or "").strip() for e in root.findall(path)]
+
+
+if text("launchable[@type='desktop-id']") != ["durgonda.desktop"]:
+    problems.append(f"launchables {text('launchable')}, not durgonda.desktop alone")
+if text("project_license") != ["GPL-3.0-or-later"]:
+    problems.append(f"project licence {text('project_license')}")
+# The board is played with a pointing device; the keyboard reaches only the
+# settings, so it is no control a software centre may offer.
+controls = text("supports/control") + text("requires/control") + text("recommends/control")
+if "pointing" not in controls:
+    problems.append(f"pointing is not among the controls {controls}")
+if "keyboard" in controls:
+    problems.append("the keyboard is among the controls, but the board is not played with it")
+releases = root.findall("releases/release[@version='1.0']")
+if len(releases) != 1 or not re.fullmatch(r"\d{4}-\d\d-\d\d", releases[0].get("date", "")):
+    problems.append("no one release 1.0 with a date")
+elif releases[0].find("description") is None:
+    problems.append("release 1.0 has no notes")
+# The content rating, filled in: every attribute of OARS 1.1 (27 of them),
+# each one once and none.
+ratings = root.findall("content_rating[@type='oars-1.1']")
+if len(ratings) != 1:
+    problems.append("no one OARS 1.1 content rating")
+else:
+    attributes = ratings[0].findall("content_attribute")
+    ids = {a.get("id") for a in attributes}
+    rated = [a.get("id") for a in attributes if (a.text or "").strip() != "none"]
+    if len(attributes) != 27 or len(ids) != 27 or rated:
+        problems.append(f"{len(attributes)} content attributes, {len(ids)} different, rated other than none: {rated}; "
+                        "OARS 1.1 has 27")
+for problem in problems:
+    print(f"FAIL: {problem}", file=sys.stderr)
+sys.exit(1 if problems else 0)
+PY
     ;;
 manpage)
     command -v man >/dev/null || fail "man is missing (man-db)"

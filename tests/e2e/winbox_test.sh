@@ -21,10 +21,7 @@ source "$here/../../scripts/xsession.sh"
 # shellcheck source=tests/e2e/lib.sh
 source "$here/lib.sh"
 
-# Debian's own interpreter has the imaging library; another python3 may not.
-python=python3
-[[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
-"$python" -c 'import PIL' 2>/dev/null || fail "$python cannot load PIL (install python3-pil: scripts/install-deps.sh)"
+imaging_python
 
 wm_pid=""
 xsession_on_exit() {
