@@ -26,6 +26,7 @@ build=(
     cmake make g++
     qt6-base-dev libgl-dev
     pkg-config libxcb1-dev          # a window's place sent to the X server
+    libcanberra-dev                 # the bell sound library's header (loaded at the first beep)
     qt6-translations-l10n           # Qt's own texts in Hungarian, embedded
     python3                         # cuts that translation down at build time
     librsvg2-bin                    # renders the icons from their drawings
@@ -33,6 +34,10 @@ build=(
 run=(
     "${build[@]}"
     qt6-qpa-plugins                 # Qt's X11 and offscreen platforms
+    # The bell sound where the window system has no bell (Wayland): the
+    # event-sound library with the desktop's sound server, and the sound
+    # theme it plays from
+    libcanberra0 libcanberra-pulse sound-theme-freedesktop
 )
 headless=(
     xvfb xauth xdotool x11-utils
