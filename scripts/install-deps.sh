@@ -68,6 +68,9 @@ test=(
     orca
     # The package's game reads the system's face, as it is installed
     fonts-liberation2
+    # The beep heard: a sound server of the test's own and its tools, and a
+    # headless Wayland compositor with Qt's Wayland platform
+    pulseaudio pulseaudio-utils weston qt6-wayland
     # The benchmarks' X helpers, built with everything else: the X
     # extensions that report drawing, a window's client and synthetic input
     libxdamage-dev libxfixes-dev libxres-dev libxext-dev
