@@ -13,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 using namespace vcl;
 
@@ -123,6 +125,23 @@ void BM_MineSweep(benchmark::State& state)
     SetBeepHandler({});
 }
 BENCHMARK(BM_MineSweep)->Unit(benchmark::kMillisecond);
+
+// The beep as New game and the mine hit ring it, here the desktop's bell
+// sound (the offscreen platform has no bell of its own): what the handler
+// waits for, with or without a sound server to play it. Each beep comes
+// once the last one is played, as a player's do.
+void BM_MessageBeep(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    MessageBeep(0);  // the first one starts the thread that plays it
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto start = Clock::now();
+        MessageBeep(0);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_MessageBeep)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 void BM_GaugeDraw(benchmark::State& state)
 {

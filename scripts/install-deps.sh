@@ -37,6 +37,7 @@ build=(
     cmake make g++
     qt6-base-dev libgl-dev
     libx11-dev libxcb1-dev          # a window's place sent to the X server
+    libcanberra-dev                 # the bell sound library's header (loaded at the first beep)
     qt6-translations-l10n           # Qt's own texts in Hungarian, embedded
     python3                         # cuts that translation down at build time
     librsvg2-bin                    # renders the icons from their drawings
@@ -45,6 +46,10 @@ build=(
 # set brings (qt6-qpa-plugins holds only VNC and touch input).
 run=(
     "${build[@]}"
+    # The bell sound where the window system has no bell (Wayland): the
+    # event-sound library with the desktop's sound server, and the sound
+    # theme it plays from
+    libcanberra0 libcanberra-pulse sound-theme-freedesktop
 )
 headless=(
     xvfb xauth xdotool x11-utils
@@ -75,6 +80,9 @@ test=(
     orca
     # The package's game reads the system's face, as it is installed
     fonts-liberation2
+    # The beep heard: a sound server of the test's own and its tools, and a
+    # headless Wayland compositor with Qt's Wayland platform
+    pulseaudio pulseaudio-utils weston qt6-wayland
     # The benchmarks' X helpers, built with everything else: the X
     # extensions that report drawing, a window's client and synthetic input
     libxdamage-dev libxfixes-dev libxres-dev libxext-dev
@@ -117,6 +125,10 @@ qt6-base-dev           cmake:Qt6:Core,Gui,Widgets     qt6-qtbase-devel          
 libgl-dev              cmake:OpenGL                   mesa-libGL-devel          libglvnd           Mesa-libGL-devel
 libx11-dev             cmake:X11                      libX11-devel              libx11             libX11-devel
 libxcb1-dev            cmake:X11:xcb                  libxcb-devel              libxcb             libxcb-devel
+libcanberra-dev        header:canberra.h              libcanberra-devel         libcanberra        libcanberra-devel
+libcanberra0           file:/usr/lib/x86_64-linux-gnu/libcanberra.so.0,/usr/lib64/libcanberra.so.0,/usr/lib/libcanberra.so.0  libcanberra  libcanberra  libcanberra0
+libcanberra-pulse      file:/usr/lib/x86_64-linux-gnu/libcanberra-0.30/libcanberra-pulse.so,/usr/lib64/libcanberra-0.30/libcanberra-pulse.so,/usr/lib/libcanberra-0.30/libcanberra-pulse.so  libcanberra  libcanberra  libcanberra0
+sound-theme-freedesktop  file:/usr/share/sounds/freedesktop/index.theme  sound-theme-freedesktop  sound-theme-freedesktop  sound-theme-freedesktop
 qt6-translations-l10n  qttr:qtbase_hu.qm              qt6-qttranslations        qt6-translations   qt6-translations
 python3                cmd:python3                    python3                   python             python3
 librsvg2-bin           cmd:rsvg-convert               librsvg2-tools            librsvg            rsvg-convert
@@ -130,6 +142,10 @@ libgmock-dev           header:gmock/gmock.h           gmock-devel               
 libbenchmark-dev       cmake:benchmark                google-benchmark-devel    benchmark          benchmark-devel
 qt6-base-private-dev   qtheader:QtGui/*/QtGui/private/qguiapplication_p.h  qt6-qtbase-private-devel  qt6-base  qt6-gui-private-devel
 openbox                cmd:openbox                    openbox                   openbox            openbox
+pulseaudio             cmd:pulseaudio                 pulseaudio                pulseaudio         pulseaudio
+pulseaudio-utils       cmd:pactl,parec                pulseaudio-utils          libpulse           pulseaudio-utils
+weston                 cmd:weston                     weston                    weston             weston
+qt6-wayland            qtplugin:platforms/libqwayland-generic.so  qt6-qtwayland  qt6-wayland      qt6-wayland
 fontconfig             cmd:fc-list                    fontconfig                fontconfig         fontconfig
 fonts-dejavu-core      font:DejaVu_Sans               dejavu-sans-fonts         ttf-dejavu         dejavu-fonts
 qt6-gtk-platformtheme  qtplugin:platformthemes/libqgtk3.so  qt6-qtbase-gui      qt6-base           qt6-platformtheme-gtk3

@@ -2,6 +2,7 @@
 #include "vcl/application.h"
 
 #include "vcl/accessible.h"
+#include "vcl/beep.h"
 #include "vcl/bitmap.h"
 #include "vcl/form.h"
 #include "vcl/graphics.h"
@@ -337,7 +338,7 @@ void MessageBeep(unsigned type)
     if (beep_handler)
         beep_handler(type);
     else
-        QApplication::beep();
+        SystemBeep(Application->Title());
 }
 
 void SetBeepHandler(std::function<void(unsigned)> handler)
