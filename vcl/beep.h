@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The system beep, for the layer's own rooms: the game rings it through
+// For the layer's own rooms. The system beep, which the game rings through
 // MessageBeep (application.h). Where the window system has a bell (X11,
 // Windows, macOS) it is that bell, and the desktop decides how it sounds, or
 // flashes instead. Elsewhere (Wayland, and the platforms without a window
