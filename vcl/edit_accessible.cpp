@@ -105,9 +105,9 @@ public:
     int characterCount() const override { return static_cast<int>(Edit().Text().size()); }
     // From the caret, which lies in the middle of the rectangle that Qt gives
     // for it, by the widths of the characters between. An offset outside
-    // the text has no place; past the longest text the edit takes, that is
-    // told without reading the text, since Qt's bridge asks for every offset
-    // of a range a client names, however long the text (OffsetsOutsideTheTextHaveNoPlace).
+    // the text has no place. Qt's bridge asks for every offset of a range a
+    // client names, however long the text, so an offset past the longest
+    // text the edit takes is answered unread (OffsetsOutsideTheTextHaveNoPlace).
     QRect characterRect(int offset) const override
     {
         if (offset < 0 || offset >= Edit().maxLength())
