@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -214,6 +215,23 @@ TEST_F(FormTest, SizeBoxesReadAndEditAsText)
     EXPECT_FALSE(edit->state().editable);
     editing->replaceText(0, 2, "30");
     EXPECT_EQ(columns->Text(), "05");
+}
+
+// A client may name any range, and Qt's bridge asks for each offset in it:
+// every offset outside the text has no place, the ends of the int included.
+TEST_F(FormTest, OffsetsOutsideTheTextHaveNoPlace)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->EdVsz->SetText("12");
+    QAccessibleTextInterface* text = Accessible(form->EdVsz)->textInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(form->EdVsz->maxLength(), 32767);
+    EXPECT_FALSE(text->characterRect(0).isNull());
+    EXPECT_FALSE(text->characterRect(1).isNull());
+    for (const int offset : {std::numeric_limits<int>::min(), -1, 2, 3, 32766, 32767, 32768,
+                             std::numeric_limits<int>::max()})
+        EXPECT_TRUE(text->characterRect(offset).isNull()) << "offset " << offset;
 }
 
 // --- Actions, the table and what is announced ------------------------------

@@ -313,6 +313,11 @@ void TApplication::ShowBox(const TMessageBoxRequest& request)
     box.show();
     box.activateWindow();
     loop.exec();
+    // The owner takes the keyboard back, as a platform's box hands it on:
+    // with no window manager, Qt leaves the keyboard to the screen's root
+    // (e2e.win_box).
+    if (owner != nullptr && owner->isVisible())
+        owner->activateWindow();
 }
 
 TForm* TApplication::MainForm() const

@@ -104,14 +104,19 @@ public:
     }
     int characterCount() const override { return static_cast<int>(Edit().Text().size()); }
     // From the caret, which lies in the middle of the rectangle that Qt gives
-    // for it, by the widths of the characters between.
+    // for it, by the widths of the characters between. An offset outside
+    // the text has no place. Qt's bridge asks for every offset of a range a
+    // client names, however long the text, so an offset past the longest
+    // text the edit takes is answered unread (OffsetsOutsideTheTextHaveNoPlace).
     QRect characterRect(int offset) const override
     {
-        const QString shown = text(offset, offset + 1);
-        if (shown.isEmpty())
+        if (offset < 0 || offset >= Edit().maxLength())
             return {};
-        const QFontMetrics metrics(Edit().font());
         const QString all = Edit().Text();
+        if (offset >= all.size())
+            return {};
+        const QString shown = all.mid(offset, 1);
+        const QFontMetrics metrics(Edit().font());
         const QRect caret = Edit().CaretRect();
         const int x = caret.center().x() + metrics.horizontalAdvance(all.left(offset)) -
                       metrics.horizontalAdvance(all.left(Edit().cursorPosition()));

@@ -5,7 +5,8 @@ actions over it: no mouse, no keyboard, no pixels.
 
 Run by a11y_test.sh inside a private session bus and on a virtual X screen.
 Starts the bus's launcher and the real game with accessibility on; checks
-the tree (a table of the board's cells and nothing beyond, no picture
+the places of the column box's characters, for the text and for ranges far
+past it; checks the tree (a table of the board's cells and nothing beyond, no picture
 holders); presses New game by its action; reads the cells' names and opens
 and marks them by their actions, deducing from the numbers and guessing
 when stuck, until games have ended in a mine hit and, if one comes within
@@ -185,6 +186,41 @@ class Window:
         cells = [self.board.get_child_at_index(i) for i in range(rows * cols)]
         wait_for("covered cells", lambda: all(c.get_name().endswith(": fedett") for c in cells))
         return cells, time.monotonic() - started
+
+
+def check_text_extents(window):
+    """The column box's characters each have a place in the box, an offset
+    outside the text has none, and a range reaching far past the text
+    covers just the text. Qt's bridge asks the box for every offset of a
+    range: the time of the longest is what offsets past the text cost."""
+    screen, far = Atspi.CoordType.SCREEN, 1_000_000
+    edit = window.columns
+    text = Atspi.Text.get_text(edit, 0, Atspi.Text.get_character_count(edit))
+    if text != "10":
+        fail(f"the column box reads '{text}' at the start")
+
+    def place(rect):
+        return rect.x, rect.y, rect.width, rect.height
+
+    box = place(Atspi.Component.get_extents(edit, screen))
+    first, second = (place(Atspi.Text.get_character_extents(edit, i, screen)) for i in (0, 1))
+    for x, y, w, h in (first, second):
+        if w <= 0 or h <= 0 or not (box[0] <= x and x + w <= box[0] + box[2]):
+            fail(f"a character of '{text}' lies at {(x, y, w, h)}, not within the box at {box}")
+    if second[0] < first[0] + first[2]:
+        fail(f"the second character at {second} is not right of the first at {first}")
+    for offset in (-1, 2, 32767, 2**31 - 1):
+        if (at := place(Atspi.Text.get_character_extents(edit, offset, screen))) != (0, 0, 0, 0):
+            fail(f"offset {offset}, outside '{text}', has the place {at}")
+    span = place(Atspi.Text.get_range_extents(edit, 0, 2, screen))
+    for end in (3, 40_000, far):
+        started = time.monotonic()
+        covered = place(Atspi.Text.get_range_extents(edit, 0, end, screen))
+        took = time.monotonic() - started
+        if covered != span:
+            fail(f"the range 0 to {end} covers {covered}, not the text's {span}")
+    print(f"text extents: '{text}' covers {span}, and so does the range 0 to {far}, "
+          f"in {took:.2f} s ({took / far * 1e9:.0f} ns an offset)", flush=True)
 
 
 def check_tree(window, cells, cols, rows):
@@ -415,6 +451,7 @@ def main():
     app, listener = start()
     window = Window(app)
     window.listener_keep = listener
+    check_text_extents(window)
     if window.board.get_name() != WARNING or window.board.get_child_count() != 0:
         fail(f"before the first game the board reads '{window.board.get_name()}' "
              f"with {window.board.get_child_count()} children")

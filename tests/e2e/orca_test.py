@@ -4,7 +4,7 @@
 plays it, and what Orca spoke read back from its debug log.
 
 Run by orca_test.sh, which gives Orca and the game a private virtual X
-screen, window manager and session bus. Two modes:
+screen, window manager and session bus. Three modes:
 
   orca_test.py orca ORCA-ARGS...
       runs Orca itself, in this process, with two changes for the test:
@@ -32,6 +32,11 @@ screen, window manager and session bus. Two modes:
         Shift+Tab back to a covered board after each mine hit.
       Gives up after SECONDS.
 
+  orca_test.py win LOG ORCA-PID GAME-PID SECONDS WINS COLUMNS
+      a player by ear (orca_player.py) plays games on a board of COLUMNS
+      columns (10 or 5) and 10 rows, from what Orca speaks alone, until it
+      has won WINS, and prints its figures; gives up after SECONDS.
+
 Exit status 1 with a FAIL line on a failure.
 """
 
@@ -55,7 +60,7 @@ GAUGE = re.compile(r"^\d+ percent\.$")
 
 # What the log says: an utterance; a key's release (the event, its key's
 # name, the end of its handling); the focus moving.
-SPEECH = re.compile(r"^[\d:.]+ - SPEECH OUTPUT: '(.*?)' ?(?:\{|\[\{)")
+SPEECH = re.compile(r"^(\d+):(\d+):([\d.]+) - SPEECH OUTPUT: '(.*?)' ?(?:\{|\[\{)")
 RELEASE = "KEYBOARD_EVENT:  type=ATSPI_KEY_RELEASED_EVENT"
 KEY_NAME = re.compile(r"^\s+keyval_name=\((.+)\)$")
 RELEASED = re.compile(r"^\^\^\^\^\^ PROCESS ATSPI_KEY_RELEASED_EVENT: ")
@@ -91,6 +96,7 @@ class Log:
         self.offset = 0
         self.rest = ""
         self.heard = []
+        self.times = {}  # index in heard: when it was spoken, on this clock
         self.releasing = None  # the key whose release is being logged
 
     def read(self):
@@ -105,7 +111,8 @@ class Log:
         self.rest = lines.pop()
         for line in lines:
             if match := SPEECH.match(line):
-                self.heard.append(("speech", match[1]))
+                self.times[len(self.heard)] = self.clock(int(match[1]), int(match[2]), float(match[3]))
+                self.heard.append(("speech", match[4]))
             elif match := FOCUS.match(line):
                 self.heard.append(("focus", match[1]))
             elif match := MOUSE.match(line):
@@ -118,9 +125,25 @@ class Log:
                 self.heard.append(("released", self.releasing))
                 self.releasing = None
 
+    @staticmethod
+    def clock(hours, minutes, seconds):
+        """A time of day in the log as a time of time.monotonic()."""
+        wall, now = time.time(), time.monotonic()
+        midnight = time.mktime(time.localtime(wall)[:3] + (0, 0, 0, 0, 0, -1))
+        at = midnight + hours * 3600 + minutes * 60 + seconds
+        if at > wall + 3600:
+            at -= 86400
+        return at - wall + now
+
     def mark(self):
         self.read()
         return len(self.heard)
+
+    def first_words(self, since, wanted, until=None):
+        """When the first utterance from `since` (up to `until`) that
+        `wanted` takes was spoken, or None."""
+        return next((self.times[i] for i in range(since, len(self.heard) if until is None else until)
+                     if self.heard[i][0] == "speech" and wanted(self.heard[i][1])), None)
 
     def spoken(self, since=0):
         return [text for kind, text in self.heard[since:] if kind == "speech"]
@@ -225,9 +248,7 @@ def key(name, until=None, seconds=10.0):
     settle()
     check_focus()
     since = log.mark()
-    result = subprocess.run(["xdotool", "key", name], capture_output=True, text=True, timeout=10)
-    if result.returncode != 0:
-        fail(f"xdotool key {name}: {result.stderr.strip()}")
+    xdotool_key(name)
     last = name.split("+")[-1]
 
     def handled():
@@ -240,6 +261,12 @@ def key(name, until=None, seconds=10.0):
     log.wait(f"Orca to handle the key {name}", handled, seconds, lambda: f"; it said {log.spoken(since)}")
     check_focus()
     return log.spoken(since)
+
+
+def xdotool_key(name):
+    result = subprocess.run(["xdotool", "key", name], capture_output=True, text=True, timeout=10)
+    if result.returncode != 0:
+        fail(f"xdotool key {name}: {result.stderr.strip()}")
 
 
 def read_key(name):
@@ -624,6 +651,18 @@ def play(path, seconds):
     note(f"PASS in {games} games")
 
 
+def win(path, seconds, wins, cols):
+    global log, deadline, started
+    import orca_player
+
+    started = time.monotonic()
+    deadline = started + seconds
+    log = Log(path)
+    log.expect(re.escape(NEW_GAME_BUTTON), 0, 30, "the New game button spoken at the start")
+    orca_player.play_to_win(sys.modules[__name__], seconds, wins, cols)
+    note("PASS")
+
+
 def run_orca(args):
     from orca import debug
 
@@ -648,6 +687,10 @@ def main():
     if len(sys.argv) == 6 and sys.argv[1] == "play":
         pids["Orca"], pids["the game"] = int(sys.argv[3]), int(sys.argv[4])
         play(sys.argv[2], float(sys.argv[5]))
+        return
+    if len(sys.argv) == 8 and sys.argv[1] == "win":
+        pids["Orca"], pids["the game"] = int(sys.argv[3]), int(sys.argv[4])
+        win(sys.argv[2], float(sys.argv[5]), int(sys.argv[6]), int(sys.argv[7]))
         return
     print(__doc__, file=sys.stderr)
     sys.exit(2)

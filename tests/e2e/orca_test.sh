@@ -3,19 +3,35 @@
 # End-to-end with a real screen reader: the game played with Orca's own keys
 # and what Orca spoke read from its debug log (tests/e2e/orca_test.py).
 #
-#   orca_test.sh GAME [SECONDS]
+#   orca_test.sh GAME [SECONDS [win [WINS [COLUMNS]]]]
 #
-# Everything runs on its own: a virtual X screen with openbox, a session bus,
-# the accessibility bus, a home and settings of its own. Orca speaks to its
-# log alone (no speech server, no sound): its settings name no speech
-# server, and Orca logs every utterance as SPEECH OUTPUT all the same. The
-# play gives up after SECONDS (default 150).
+# Everything runs on its own: a virtual X screen (with openbox for the
+# play), a session bus, the accessibility bus, a home and settings of its
+# own. Orca speaks to its log alone (no speech server, no sound): its
+# settings name no speech server, and Orca logs every utterance as SPEECH
+# OUTPUT all the same. The play gives up after SECONDS (default 150).
+#
+# With win, a player by ear plays instead until it has won WINS games
+# (default 1) on a board of COLUMNS columns (5, or 10), and prints its
+# figures (tests/e2e/orca_player.py). It plays with no window manager, where
+# nothing but the game itself gives the keyboard back to the main window
+# after the win's box; the window is given the keyboard once at the start,
+# as a session without one does.
 set -euo pipefail
 
-usage="usage: orca_test.sh GAME [SECONDS]"
+usage="usage: orca_test.sh GAME [SECONDS [win [WINS [COLUMNS]]]]"
 game=${1:?$usage}
 seconds=${2:-150}
-[[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 2; }
+mode=${3:-play}
+wins=${4:-1}
+columns=${5:-5}
+[[ $seconds =~ ^[1-9][0-9]*$ && $mode =~ ^(play|win)$ && $wins =~ ^[1-9][0-9]*$ && $columns =~ ^(5|10)$ ]] ||
+    { echo "$usage" >&2; exit 2; }
+if [[ $mode == win ]]; then
+    play=(win "$wins" "$columns")
+else
+    play=(play)
+fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
@@ -93,7 +109,7 @@ alive_or_fail() {
 }
 
 xsession_start "$tmp" || fail "cannot start Xvfb"
-openbox_start
+[[ $mode == win ]] || openbox_start
 
 # The session bus prints its address once it listens.
 dbus-daemon --session --nofork --print-address=3 3>"$tmp/bus-address" >"$tmp/bus.log" 2>&1 &
@@ -113,11 +129,14 @@ echo "Orca on $DISPLAY"
 
 "$game" </dev/null >"$tmp/game.log" 2>&1 &
 game_pid=$!
-xsession_wait_window "$game_pid" Durgonda 30 >/dev/null || fail "no window titled Durgonda"
+window=$(xsession_wait_window "$game_pid" Durgonda 30) || fail "no window titled Durgonda"
+if [[ $mode == win ]]; then
+    timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the keyboard"
+fi
 
 # In the background, so that a signal to this script is taken at once.
 timeout --kill-after=5 "$((seconds + 10))" \
-    "$python" "$here/orca_test.py" play "$tmp/orca.log" "$orca_pid" "$game_pid" "$seconds" &
+    "$python" "$here/orca_test.py" "${play[0]}" "$tmp/orca.log" "$orca_pid" "$game_pid" "$seconds" "${play[@]:1}" &
 play_pid=$!
 status=0
 wait "$play_pid" || status=$?

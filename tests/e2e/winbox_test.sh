@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# End-to-end: the win's message box under a real window manager (openbox).
-# The game runs under a long file name, whose title is the box's caption;
-# scripts/autoplay.py wins 5 x 10 games as a player would, twice:
-# - the first time the box's frame must sit at the centre of the screen
+# End-to-end: the win's message box, with no window manager and under a
+# real one (openbox). The game runs under a long file name, whose title is
+# the box's caption; scripts/autoplay.py wins 5 x 10 games as a player
+# would, three times:
+# - with no window manager yet, the box must have the keyboard, and once
+#   Return closed it the main window must have it again: the X input focus,
+#   and Return is New game (the pointer kept off the main window, so that no
+#   key reaches it through the pointer alone);
+# - under openbox, the first time the box's frame must sit at the centre of the screen
 #   (within 2 pixels), openbox's caption label must hold the whole caption
 #   as openbox's own face draws it, and after a click on the main window
-#   the box must still be above it and close on Return;
+#   the box must still be above it and close on Return, and the main window
+#   then has the keyboard again;
 # - the second time, a close request to the main window must end the game
 #   with status 0.
 #
@@ -30,7 +36,6 @@ xsession_on_exit() {
 xsession_scratch winbox
 
 xsession_start "$tmp" || fail "cannot start Xvfb"
-openbox_start
 
 # The program's title comes from its file name: first letter as it is, the
 # rest in small letters, up to the first dot.
@@ -40,9 +45,8 @@ start_game() {
     "$tmp/$name" </dev/null >"$tmp/game.log" 2>&1 &
     game_pid=$!
     window=$(xsession_wait_window "$game_pid" Durgonda 30) || fail "no window titled Durgonda"
-    "$xwin" wmsync "$window" || fail "openbox does not answer"
     # Five columns, typed into the column edit; Return then starts each game.
-    xdotool mousemove --window "$window" 23 92 click 1 key ctrl+a type 5
+    xdotool windowfocus --sync "$window" mousemove --window "$window" 23 92 click 1 key ctrl+a type 5
 }
 
 # win: plays until the box is up; sets box, its frame (WxH+X+Y) and client.
@@ -60,8 +64,33 @@ win() {
 box_open() {
     xdotool search --all --onlyvisible --pid "$game_pid" --name "^$caption\$" >/dev/null 2>&1
 }
+focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+shows_other_than() { "$xwin" shot "$window" "$tmp/now.png" >/dev/null && ! cmp -s "$1" "$tmp/now.png"; }
+# After Return closed the box: the main window has the keyboard, and the
+# next Return is New game, which the picture shows.
+keyboard_back() {
+    wait_until focused "$window" ||
+        fail "$1: after the box closed the focus is on $(xdotool getwindowfocus), not the main window $window"
+    "$xwin" shot "$window" "$tmp/won.png" >/dev/null || fail "cannot picture the window"
+    xdotool key Return
+    wait_until shows_other_than "$tmp/won.png" || fail "$1: Return after the box closed started no new game"
+    echo "$1: once Return closed the box, the main window has the keyboard, and Return is New game"
+}
 
 start_game
+# With no window manager the box takes the keyboard itself, and so must the
+# main window once the box is gone.
+box=$("$python" "$here/../../scripts/autoplay.py" --window "$window" --pid "$game_pid" --xwin "$xwin" \
+    --cols 5 --rows 10 --title "$caption" --seed 3 win-open 240) || fail "no game won in 240 s"
+xdotool mousemove 0 0
+wait_until focused "$box" || fail "with no window manager the box does not have the keyboard"
+xdotool key Return
+wait_until bash -c "! xdotool search --all --onlyvisible --pid $game_pid --name '^$caption\$' >/dev/null 2>&1" ||
+    fail "with no window manager Return did not close the box"
+keyboard_back "with no window manager"
+
+openbox_start
+"$xwin" wmsync "$window" || fail "openbox does not answer"
 win 1
 echo "the box $box: frame $frame, client $client"
 
@@ -117,6 +146,8 @@ edge = (105, 105, 105)
 cells = [(92 + 22 * c, 2 + 22 * r) for r in range(10) for c in range(5)]
 sys.exit(0 if any(picture.getpixel(p) == edge for p in cells) else 1)
 EOF
+xdotool mousemove 0 0
+keyboard_back "under openbox"
 
 # A close request to the main window while the box is open ends the game.
 win 2
