@@ -3,8 +3,8 @@
 // board's arrow keys, on the largest board, measured on the real window on
 // Qt's offscreen platform.
 
-#include "game/form1.h"
 #include "game/board.h"
+#include "game/form1.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/board.h"
 
-#include "vcl/speedbutton.h"
+#include "vcl/controls/speedbutton.h"
 
 std::uint8_t CellRow(const vcl::TSpeedButton& cell)
 {

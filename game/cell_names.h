@@ -6,9 +6,9 @@
 // actions, opening and marking. The board: its size. And what is said when
 // a game ends.
 
-#include "vcl/panel.h"
-#include "vcl/speedbutton.h"
-#include "vcl/types.h"
+#include "vcl/base/types.h"
+#include "vcl/controls/panel.h"
+#include "vcl/controls/speedbutton.h"
 
 // The name of a cell of the board, told apart from the mine and the wrong
 // marker by their pictures.

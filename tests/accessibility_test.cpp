@@ -2,8 +2,8 @@
 // What a screen reader learns of the window through Qt's accessibility.
 
 #include "tests/fixture.h"
-#include "vcl/accessible.h"
-#include "vcl/notices.h"
+#include "vcl/access/accessible.h"
+#include "vcl/board/notices.h"
 
 #include <QAccessible>
 #include <QApplication>

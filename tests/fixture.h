@@ -4,10 +4,10 @@
 // A fresh main window for each test, with the message boxes, the beep and
 // the random generator under the test's control.
 
-#include "game/form1.h"
 #include "game/board.h"
-#include "vcl/graphics.h"
-#include "vcl/notices.h"
+#include "game/form1.h"
+#include "vcl/base/graphics.h"
+#include "vcl/board/notices.h"
 
 #include <QPoint>
 #include <QWindow>

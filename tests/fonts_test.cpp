@@ -4,7 +4,7 @@
 // once shown.
 
 #include "tests/fixture.h"
-#include "vcl/edit.h"
+#include "vcl/controls/edit.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>

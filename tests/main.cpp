@@ -3,7 +3,7 @@
 // another is asked for; and a watchdog that ends the program when one test
 // runs too long.
 
-#include "vcl/application.h"
+#include "vcl/app/application.h"
 
 #include <QApplication>
 

@@ -4,8 +4,8 @@
 // from them.
 
 #include "tests/fixture.h"
-#include "vcl/graphics.h"
-#include "vcl/speedbutton.h"
+#include "vcl/base/graphics.h"
+#include "vcl/controls/speedbutton.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,9 +2,9 @@
 // The latching speed button under the mouse. A speed button has no window:
 // the mouse goes to its panel, which hands it on.
 
-#include "vcl/form.h"
-#include "vcl/panel.h"
-#include "vcl/speedbutton.h"
+#include "vcl/controls/form.h"
+#include "vcl/controls/panel.h"
+#include "vcl/controls/speedbutton.h"
 
 #include <QTest>
 

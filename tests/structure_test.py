@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The house's floors, read from the #include lines of the sources.
 
-- vcl/ is the platform: it includes nothing from game/ or app/, and its ground
-  floor (types, texts, guard, clock, random, graphics, bitmap, notices, input,
-  host, grid, surface) nothing from the floors above it;
+- vcl/ is the platform: it includes nothing from game/ or app/, and its
+  folders are its floors, from the ground up: base/ (the vocabulary, the
+  handler guard, the drawing), board/ (the board surface and the player's
+  input), controls/, access/ (assistive technology), app/ (the application
+  and the start); a file includes nothing from a floor above its own, and
+  only vcl/vcl.h, the game's one include, stands above them all;
 - every header of vcl/ says in its first comment whom it is for: "For the
   game" or "For the layer's own rooms";
 - game/ includes only vcl/'s headers for the game, and itself; app/ is the
@@ -22,8 +25,7 @@ import re
 import sys
 from pathlib import Path
 
-GROUND = {"types", "texts", "guard", "clock", "random", "graphics", "bitmap", "notices", "input", "host", "grid",
-          "surface"}
+FLOORS = ["base", "board", "controls", "access", "app"]
 FOR_GAME = "For the game"
 FOR_LAYER = "For the layer's own rooms"
 QT_ALLOWED = {"vcl", "tests", "bench", "tools", "packaging"}
@@ -35,6 +37,14 @@ def sources(root):
         for path in sorted((root / folder).rglob("*")):
             if path.suffix in (".h", ".cpp"):
                 yield path
+
+
+def Floor(subfolder):
+    """The floor of a folder of vcl/ (vcl/vcl.h stands above them all); None
+    for a folder that is no floor."""
+    if subfolder is None:
+        return len(FLOORS)
+    return FLOORS.index(subfolder) if subfolder in FLOORS else None
 
 
 def first_comment(path):
@@ -54,12 +64,13 @@ def main():
     breaches = []
     graph = {}  # "folder/stem" -> set of "folder/stem"
     for_game = set()
-    for header in sorted((root / "vcl").glob("*.h")):
+    for header in sorted((root / "vcl").rglob("*.h")):
+        name = header.relative_to(root).as_posix()
         said = first_comment(header)
         if said.startswith(FOR_GAME):
-            for_game.add(f"vcl/{header.name}")
+            for_game.add(name)
         elif not said.startswith(FOR_LAYER):
-            breaches.append(f"vcl/{header.name}: its first comment says neither \"{FOR_GAME}\" nor \"{FOR_LAYER}\"")
+            breaches.append(f"{name}: its first comment says neither \"{FOR_GAME}\" nor \"{FOR_LAYER}\"")
     for path in sources(root):
         rel = path.relative_to(root)
         folder = rel.parts[0]
@@ -79,8 +90,13 @@ def main():
                 breaches.append(f"{rel}: the form unit includes {header}")
             if folder == "game" and target_folder == "vcl" and header not in for_game:
                 breaches.append(f"{rel}: the form unit includes {header}, one of the layer's own rooms")
-            if folder == "vcl" and path.stem in GROUND and target_folder == "vcl" and Path(header).stem not in GROUND:
-                breaches.append(f"{rel}: the ground floor includes {header}")
+            if folder == "vcl" and target_folder == "vcl":
+                floor = Floor(rel.parts[1] if len(rel.parts) > 2 else None)
+                to = Floor(header.split("/")[1] if header.count("/") > 1 else None)
+                if floor is None or to is None:
+                    breaches.append(f"{rel}: {header} stands on no floor of the layer")
+                elif to > floor:
+                    breaches.append(f"{rel}: floor {FLOORS[floor]}/ includes {header}, from a floor above it")
             if target != module and target_folder == folder:
                 graph.setdefault(module, set()).add(target)
 

@@ -3,10 +3,10 @@
 // the grid it lays them out in, and the keys that walk it, on a small board
 // of speed buttons that is not the game's.
 
-#include "vcl/form.h"
-#include "vcl/grid.h"
-#include "vcl/panel.h"
-#include "vcl/speedbutton.h"
+#include "vcl/board/grid.h"
+#include "vcl/controls/form.h"
+#include "vcl/controls/panel.h"
+#include "vcl/controls/speedbutton.h"
 
 #include <QTest>
 

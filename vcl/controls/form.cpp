@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vcl/controls/form.h"
+
+#include "vcl/base/graphics.h"
+#include "vcl/base/guard.h"
+
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdint>
+
+#if defined(VCL_XCB)
+#include <xcb/xcb.h>
+#endif
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace vcl {
+
+TForm::TForm(TComponent* owner) : TWidgetControl<QWidget>(owner)
+{
+    // The form paints every pixel of its client area in its own colour, so
+    // the window system's background is not painted under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    SetBorderIcons(border_icons_);
+}
+
+TForm::~TForm() = default;
+
+namespace {
+
+// Answers that may still be on their way: the shake alternates between two
+// positions, so a handful is plenty.
+constexpr std::size_t kAskedKept = 8;
+
+// Has the kernel fault in the pages of [bits, bits + size) at once, writable,
+// without writing to them. Only a hint: where the call is unknown, every page
+// is still faulted in as it is first written.
+void FaultIn(const void* bits, qsizetype size)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(bits) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(bits) + static_cast<std::uintptr_t>(size);
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)bits;
+    (void)size;
+#endif
+}
+
+// Sends the X server a request for the client area of `window` at `rect`,
+// past Qt. False where the window is not an X11 one, or where its pixels are
+// not the window system's (a scaled window), so that Qt has to send it.
+bool AskXServer(const QWindow& window, const QRect& rect)
+{
+#if defined(VCL_XCB) && QT_CONFIG(xcb)
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        window.devicePixelRatio() != 1.0)
+        return false;
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(rect.x()), static_cast<std::uint32_t>(rect.y()),
+                                    static_cast<std::uint32_t>(rect.width()),
+                                    static_cast<std::uint32_t>(rect.height())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection);
+    return true;
+#else
+    (void)window;
+    (void)rect;
+    return false;
+#endif
+}
+
+}  // namespace
+
+void TForm::SetLeft(int left)
+{
+    MoveTo(left, top_);
+}
+
+void TForm::SetTop(int top)
+{
+    MoveTo(left_, top);
+}
+
+void TForm::MoveTo(int left, int top)
+{
+    left_ = left;
+    top_ = top;
+    const QPoint where(left, top);
+    if (std::find(asked_.begin(), asked_.end(), where) == asked_.end()) {
+        if (asked_.size() == kAskedKept)
+            asked_.erase(asked_.begin());
+        asked_.push_back(where);
+    }
+    if (windowHandle() != nullptr && isVisible())
+        AskForPlace(size());
+    else
+        move(where);
+}
+
+// Every request to a shown window names the place of its client area, never
+// the frame's: Qt tells the window manager which of the two a request means
+// by a hint that it rewrites before each request, and a window manager reads
+// that hint when it gets to the request, perhaps after the next rewrite. A
+// request read as the other kind puts the window the frame's width and title
+// off, and for good.
+QRect TForm::ClientPlace(QSize size) const
+{
+    const QMargins frame = windowHandle()->frameMargins();
+    return {QPoint(left_ + frame.left(), top_ + frame.top()), size};
+}
+
+void TForm::AskForPlace(QSize size)
+{
+    QWindow* native = windowHandle();
+    const QRect wanted = ClientPlace(size);
+    // Qt passes on no request for the geometry it last heard of, asked or
+    // reported, although earlier requests may still take the window
+    // elsewhere (a shake would lose jumps: e2e.window_manager). Such a
+    // request goes to the X server past Qt; elsewhere the place is asked for
+    // again at the next report.
+    place_unsent_ = wanted == native->geometry() && !AskXServer(*native, wanted);
+    native->setGeometry(wanted);
+}
+
+void TForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Only what the window system reports; the program's own moves are
+    // already known.
+    if (!event->spontaneous())
+        return;
+    const QPoint where = pos();
+    if (std::find(asked_.begin(), asked_.end(), where) != asked_.end()) {
+        // An answer, perhaps to an earlier move.
+        if (place_unsent_ && where != QPoint(left_, top_) && windowHandle() != nullptr)
+            AskForPlace(size());
+        return;
+    }
+    asked_.clear();
+    place_unsent_ = false;
+    left_ = where.x();
+    top_ = where.y();
+}
+
+void TForm::SetAutoSize(bool auto_size)
+{
+    auto_size_ = auto_size;
+    FitToControls();
+}
+
+void TForm::SetBorderIcons(unsigned icons)
+{
+    border_icons_ = icons;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (icons & biSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (icons & biMinimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (icons & biMaximize)
+        flags |= Qt::WindowMaximizeButtonHint;
+    const bool shown = isVisible();
+    setWindowFlags(flags);
+    if (shown)
+        show();
+}
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        CallHandler([this] { OnCreate(this); });
+}
+
+void TForm::SetActiveControl(TControl* control)
+{
+    if (QWidget* widget = control != nullptr ? control->Handle() : nullptr)
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::Show()
+{
+    FitToControls();
+    SetVisible(true);
+    show();
+}
+
+void TForm::ChildChanged(TControl&)
+{
+    FitToControls();
+}
+
+void TForm::FitToControls()
+{
+    if (!auto_size_ || fitting_)
+        return;
+    // The visible controls on the window: those with windows of their own,
+    // and the graphic controls that it draws itself.
+    std::vector<TControl*> shown;
+    for (QObject* object : children()) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        TControl* control = widget != nullptr && !widget->isWindow() ? ControlOf(widget) : nullptr;
+        if (control != nullptr && control->Visible())
+            shown.push_back(control);
+    }
+    for (TGraphicControl* control : GraphicControls())
+        if (control->Visible())
+            shown.push_back(control);
+    QRect used;
+    for (const TControl* control : shown)
+        used |= control->BoundsRect();
+    if (used.isEmpty())
+        return;
+    if (used.topLeft() != QPoint(0, 0)) {
+        const QPoint by = used.topLeft();
+        fitting_ = true;  // the moves are part of this fit
+        for (TControl* control : shown)
+            control->SetBounds(control->Left() - by.x(), control->Top() - by.y(), control->Width(), control->Height());
+        fitting_ = false;
+    }
+    // A fixed size also tells the window manager that the frame cannot be
+    // dragged to another size.
+    if (std::find(asked_sizes_.begin(), asked_sizes_.end(), used.size()) == asked_sizes_.end()) {
+        if (asked_sizes_.size() == kAskedKept)
+            asked_sizes_.erase(asked_sizes_.begin());
+        asked_sizes_.push_back(used.size());
+    }
+    // The size is fixed first: on a shown window that also asks for the new
+    // size, at the place the widget last heard of. Unless that was just the
+    // place wanted, the window is then asked for its size and place in one
+    // request, which comes last and so holds.
+    const bool resized = size() != used.size();
+    QWindow* native = isVisible() ? windowHandle() : nullptr;
+    const QRect asked_before = native != nullptr ? native->geometry() : QRect();
+    if (minimumSize() != used.size() || maximumSize() != used.size())
+        setFixedSize(used.size());
+    if (native != nullptr) {
+        // The native window's geometry is what Qt last asked for or heard
+        // of: the fixed size's own request may have asked for just this.
+        const bool asked = native->geometry() != asked_before && native->geometry() == ClientPlace(used.size());
+        if (asked)
+            place_unsent_ = false;
+        else if (resized || place_unsent_)
+            AskForPlace(used.size());
+        return;
+    }
+    // Without a window manager nothing holds another program to that: a
+    // size that the window system reports is replaced here as well.
+    if (size() != used.size())
+        resize(used.size());
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Any size but the fit, the window system's included, is replaced by
+    // the fit at once. A size the fit asked for is the window manager's
+    // answer, perhaps a late one: asking again would only add requests that
+    // race with the answers still to come.
+    if (!event->spontaneous())
+        return;
+    if (std::find(asked_sizes_.begin(), asked_sizes_.end(), size()) != asked_sizes_.end())
+        return;
+    FitToControls();
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        // Enter is offered to the controls of the window; the default button
+        // takes it.
+        for (QWidget* widget : findChildren<QWidget*>()) {
+            TControl* control = ControlOf(widget);
+            if (control != nullptr && control->DialogEnter()) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// A window that has grown gets a new store of pixels, and all of it is
+// painted at once. Page by page, the first paint would take a fault for each
+// page it writes to; one call for the whole store costs much less.
+void TForm::FaultInNewPixels()
+{
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return;
+    const auto& pixels = *static_cast<const QImage*>(device);
+    if (pixels.isNull() || (pixels.constBits() == faulted_in_ && pixels.sizeInBytes() == faulted_in_size_))
+        return;
+    faulted_in_ = pixels.constBits();
+    faulted_in_size_ = pixels.sizeInBytes();
+    FaultIn(faulted_in_, faulted_in_size_);
+}
+
+void TForm::paintEvent(QPaintEvent*)
+{
+    FaultInNewPixels();
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(Color()));
+}
+
+}  // namespace vcl
