@@ -8,6 +8,7 @@
 #include "game/board.h"
 
 #include <QPoint>
+#include <QSize>
 #include <QWindow>
 #include <QString>
 
@@ -22,6 +23,12 @@
 inline void PrintTo(const QPoint& point, std::ostream* out)
 {
     *out << '(' << point.x() << ", " << point.y() << ')';
+}
+
+// Failing checks print sizes as sizes.
+inline void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
 }
 
 // Failing checks print texts as text.

@@ -11,11 +11,14 @@
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #if defined(VCL_XCB)
 #include <xcb/xcb.h>
@@ -43,6 +46,11 @@ namespace {
 // Answers that may still be on their way: the shake alternates between two
 // positions, so a handful is plenty.
 constexpr std::size_t kAskedKept = 8;
+
+// How long a grown window waits for the window system to show its new
+// area before it is painted anyway (a window manager that refused the size
+// shows none).
+constexpr int kHoldLimitMs = 250;
 
 // Has the kernel fault in the pages of [bits, bits + size) at once, writable,
 // without writing to them. Only a hint: where the call is unknown, every page
@@ -109,7 +117,9 @@ void TForm::MoveTo(int left, int top)
             asked_.erase(asked_.begin());
         asked_.push_back(where);
     }
-    if (windowHandle() != nullptr && isVisible())
+    if (fit_waiting_)
+        place_waiting_ = true;  // the fit's request names the place too
+    else if (windowHandle() != nullptr && isVisible())
         AskForPlace(size());
     else
         move(where);
@@ -206,7 +216,7 @@ void TForm::ChildChanged(TControl&)
     FitToControls();
 }
 
-void TForm::FitToControls()
+void TForm::FitToControls(bool at_once)
 {
     if (!auto_size_ || fitting_)
         return;
@@ -234,36 +244,63 @@ void TForm::FitToControls()
             control->SetBounds(control->Left() - by.x(), control->Top() - by.y(), control->Width(), control->Height());
         fitting_ = false;
     }
-    // A fixed size also tells the window manager that the frame cannot be
-    // dragged to another size.
-    if (std::find(asked_sizes_.begin(), asked_sizes_.end(), used.size()) == asked_sizes_.end()) {
+    fit_ = used.size();
+    // A handler that hides a control and shows another changes the fit
+    // twice; the window system hears only of the last, when the handlers
+    // end. Each request of a shown window costs the window manager an
+    // answer and the X server a new store, and requests in flight with the
+    // answers are what once made the window walk.
+    if (!at_once && isVisible() && windowHandle() != nullptr && HandlerRunning()) {
+        if (!fit_waiting_) {
+            fit_waiting_ = true;
+            AfterHandlers([form = QPointer<TForm>(this)] {
+                if (form != nullptr && form->fit_waiting_)
+                    form->SendFit();
+            });
+        }
+        return;
+    }
+    SendFit();
+}
+
+void TForm::SendFit()
+{
+    fit_waiting_ = false;
+    const bool place = std::exchange(place_waiting_, false);
+    const QSize wanted = fit_;
+    if (std::find(asked_sizes_.begin(), asked_sizes_.end(), wanted) == asked_sizes_.end()) {
         if (asked_sizes_.size() == kAskedKept)
             asked_sizes_.erase(asked_sizes_.begin());
-        asked_sizes_.push_back(used.size());
+        asked_sizes_.push_back(wanted);
     }
     // The size is fixed first: on a shown window that also asks for the new
     // size, at the place the widget last heard of. Unless that was just the
     // place wanted, the window is then asked for its size and place in one
     // request, which comes last and so holds.
-    const bool resized = size() != used.size();
+    const QSize before = size();
+    const bool resized = before != wanted;
     QWindow* native = isVisible() ? windowHandle() : nullptr;
     const QRect asked_before = native != nullptr ? native->geometry() : QRect();
-    if (minimumSize() != used.size() || maximumSize() != used.size())
-        setFixedSize(used.size());
+    // A fixed size also tells the window manager that the frame cannot be
+    // dragged to another size.
+    if (minimumSize() != wanted || maximumSize() != wanted)
+        setFixedSize(wanted);
     if (native != nullptr) {
+        if (resized && native->isExposed() && (wanted.width() > before.width() || wanted.height() > before.height()))
+            HoldPaintUntilExposed();
         // The native window's geometry is what Qt last asked for or heard
         // of: the fixed size's own request may have asked for just this.
-        const bool asked = native->geometry() != asked_before && native->geometry() == ClientPlace(used.size());
+        const bool asked = native->geometry() != asked_before && native->geometry() == ClientPlace(wanted);
         if (asked)
             place_unsent_ = false;
-        else if (resized || place_unsent_)
-            AskForPlace(used.size());
+        else if (resized || place_unsent_ || place)
+            AskForPlace(wanted);
         return;
     }
     // Without a window manager nothing holds another program to that: a
     // size that the window system reports is replaced here as well.
-    if (size() != used.size())
-        resize(used.size());
+    if (size() != wanted)
+        resize(wanted);
 }
 
 void TForm::resizeEvent(QResizeEvent* event)
@@ -277,7 +314,50 @@ void TForm::resizeEvent(QResizeEvent* event)
         return;
     if (std::find(asked_sizes_.begin(), asked_sizes_.end(), size()) != asked_sizes_.end())
         return;
-    FitToControls();
+    FitToControls(true);
+}
+
+// The grown window's store is painted and sent once the window system has
+// shown the new area: sent before, the picture would miss the part the
+// window manager is yet to add, and the new area's exposure would send most
+// of it again.
+void TForm::HoldPaintUntilExposed()
+{
+    if (holding_)
+        return;
+    holding_ = true;
+    windowHandle()->removeEventFilter(this);
+    windowHandle()->installEventFilter(this);
+    QTimer::singleShot(kHoldLimitMs, this, [this] { EndHold(); });
+}
+
+void TForm::EndHold()
+{
+    if (!holding_)
+        return;
+    holding_ = false;
+    // Qt asks for no other paint while the one it asked for is pending.
+    if (std::exchange(paint_held_, false))
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (holding_ && event->type() == QEvent::UpdateRequest) {
+        paint_held_ = true;
+        return true;
+    }
+    return TWidgetControl<QWidget>::event(event);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The exposure paints what waits and sends it with the new area, once.
+    if (holding_ && watched == windowHandle() && event->type() == QEvent::Expose) {
+        holding_ = false;
+        paint_held_ = false;
+    }
+    return TWidgetControl<QWidget>::eventFilter(watched, event);
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)
