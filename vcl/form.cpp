@@ -13,11 +13,13 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #if defined(VCL_XCB)
@@ -68,16 +70,25 @@ void FaultIn(const void* bits, qsizetype size)
 #endif
 }
 
+#if defined(VCL_XCB) && QT_CONFIG(xcb)
+// The X server's connection, where the window system is X11.
+xcb_connection_t* XConnection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    return x11->connection();
+}
+#endif
+
 // Sends the X server a request for the client area of `window` at `rect`,
 // past Qt. False where the window is not an X11 one, or where its pixels are
 // not the window system's (a scaled window), so that Qt has to send it.
 bool AskXServer(const QWindow& window, const QRect& rect)
 {
 #if defined(VCL_XCB) && QT_CONFIG(xcb)
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb") ||
-        window.devicePixelRatio() != 1.0)
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr || window.devicePixelRatio() != 1.0)
         return false;
     const std::uint32_t values[] = {static_cast<std::uint32_t>(rect.x()), static_cast<std::uint32_t>(rect.y()),
                                     static_cast<std::uint32_t>(rect.width()),
@@ -94,6 +105,25 @@ bool AskXServer(const QWindow& window, const QRect& rect)
     return false;
 #endif
 }
+
+// Asks the X server to map `window` again, past Qt, which holds it mapped
+// already. Only X11 loses a request to map: elsewhere nothing is sent.
+void MapAgain(const QWindow& window)
+{
+#if defined(VCL_XCB) && QT_CONFIG(xcb)
+    if (xcb_connection_t* connection = XConnection()) {
+        xcb_map_window(connection, static_cast<xcb_window_t>(window.winId()));
+        xcb_flush(connection);
+    }
+#else
+    (void)window;
+#endif
+}
+
+// When a shown window that has never been mapped is asked again: a window
+// manager that starts as the window is shown may take its request to map
+// and drop it, and the window would stay unseen for good.
+constexpr int kMapChecksMs[] = {500, 1000, 2000, 4000, 8000};
 
 }  // namespace
 
@@ -209,6 +239,33 @@ void TForm::Show()
     FitToControls();
     SetVisible(true);
     show();
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    TWidgetControl<QWidget>::showEvent(event);
+    if (event->spontaneous() || windowHandle() == nullptr)
+        return;
+    windowHandle()->removeEventFilter(this);
+    windowHandle()->installEventFilter(this);
+    mapped_ = windowHandle()->isExposed();
+    map_checks_ = 0;
+    CheckMapped();
+}
+
+void TForm::CheckMapped()
+{
+    if (mapped_ || map_checks_ == static_cast<int>(std::size(kMapChecksMs)))
+        return;
+    const int after = kMapChecksMs[map_checks_++];
+    QTimer::singleShot(after, this, [this] {
+        QWindow* native = windowHandle();
+        if (mapped_ || native == nullptr || !isVisible() || isMinimized())
+            return;
+        if (!native->isExposed())
+            MapAgain(*native);
+        CheckMapped();
+    });
 }
 
 void TForm::ChildChanged(TControl&)
@@ -352,10 +409,15 @@ bool TForm::event(QEvent* event)
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // The exposure paints what waits and sends it with the new area, once.
-    if (holding_ && watched == windowHandle() && event->type() == QEvent::Expose) {
-        holding_ = false;
-        paint_held_ = false;
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        if (windowHandle()->isExposed())
+            mapped_ = true;
+        // The exposure paints what waits and sends it with the new area,
+        // once.
+        if (holding_) {
+            holding_ = false;
+            paint_held_ = false;
+        }
     }
     return TWidgetControl<QWidget>::eventFilter(watched, event);
 }

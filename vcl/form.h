@@ -73,6 +73,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +91,7 @@ private:
     void FaultInNewPixels();
     void HoldPaintUntilExposed();
     void EndHold();
+    void CheckMapped();
 
     bool auto_size_ = false;
     bool fitting_ = false;
@@ -102,6 +104,10 @@ private:
     // area, not before, when what the paint sends would miss it.
     bool holding_ = false;
     bool paint_held_ = false;
+    // Whether the window system has shown the window since it was last
+    // shown, and how often that was checked.
+    bool mapped_ = false;
+    int map_checks_ = 0;
     unsigned border_icons_ = biSystemMenu | biMinimize | biMaximize;
     bool transparent_color_ = false;
     TColor transparent_color_value_ = clBtnFace;
