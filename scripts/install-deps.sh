@@ -77,6 +77,7 @@ bench=(
     valgrind                        # the start-up in instructions (callgrind)
     python3                         # the latency run's tables
     sgt-puzzles                     # sgt-mines, the latency run's peer
+    stress-ng                       # the latency run on a busy machine (LATENCY_LOAD)
 )
 
 list=false
