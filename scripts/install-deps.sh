@@ -43,6 +43,7 @@ test=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-private-dev            # the tests turn accessibility on as a screen reader does
     openbox                         # a window manager for the end-to-end tests
+    xtrace                          # the game's X protocol, traced in e2e.window
     fontconfig fonts-dejavu-core
     qt6-gtk-platformtheme           # a GTK desktop's theme, light or dark, for the look test
     # The icon theme's own list of sizes, which the installed icons are
