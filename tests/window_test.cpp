@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 using namespace vcl;
@@ -157,6 +158,42 @@ INSTANTIATE_TEST_SUITE_P(Boards, OneRequestTest,
                                            OneRequestCase{35, 25, 35, 25, {}},
                                            OneRequestCase{35, 25, 5, 10, {QSize(204, 265)}},
                                            OneRequestCase{10, 25, 35, 10, {QSize(864, 265)}}));
+
+// A grown window is painted once the window system has shown its new area:
+// painted before, the picture would miss what a window manager is yet to
+// add, and the exposure of the new area would send most of it again.
+TEST_F(FormTest, AGrownWindowIsPaintedAfterTheWindowSystemShowsIt)
+{
+    Show();
+    NewGame(10, 10);
+    QCoreApplication::processEvents();
+    std::vector<std::string> order;
+    struct Log : QObject {
+        std::vector<std::string>* order;
+        QWindow* native;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == native && event->type() == QEvent::Expose)
+                order->push_back("exposed " + std::to_string(native->width()));
+            else if (watched != native && event->type() == QEvent::Paint)
+                order->push_back("painted");
+            return false;
+        }
+    } log;
+    log.order = &order;
+    log.native = form->windowHandle();
+    form->windowHandle()->installEventFilter(&log);
+    form->installEventFilter(&log);
+
+    form->UdVsz->SetPosition(35);
+    form->UdFugg->SetPosition(25);
+    CallHandler([&] { form->BtUjClick(form->BtUj); });
+    QTest::qWait(50);
+
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), "exposed 864");
+    EXPECT_EQ(std::count(order.begin(), order.end(), "painted"), 1);
+}
 
 TEST_F(FormTest, AGrownWindowShowsTheFormsColourWhereNoControlIs)
 {

@@ -385,7 +385,11 @@ void TForm::HoldPaintUntilExposed()
     holding_ = true;
     windowHandle()->removeEventFilter(this);
     windowHandle()->installEventFilter(this);
-    QTimer::singleShot(kHoldLimitMs, this, [this] { EndHold(); });
+    // The limit belongs to this hold only: an earlier one's must not end it.
+    QTimer::singleShot(kHoldLimitMs, this, [this, hold = ++holds_] {
+        if (hold == holds_)
+            EndHold();
+    });
 }
 
 void TForm::EndHold()

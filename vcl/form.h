@@ -104,6 +104,7 @@ private:
     // area, not before, when what the paint sends would miss it.
     bool holding_ = false;
     bool paint_held_ = false;
+    int holds_ = 0;
     // Whether the window system has shown the window since it was last
     // shown, and how often that was checked.
     bool mapped_ = false;
