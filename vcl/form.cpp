@@ -190,8 +190,12 @@ void TForm::moveEvent(QMoveEvent* event)
     const QPoint where = pos();
     if (std::find(asked_.begin(), asked_.end(), where) != asked_.end()) {
         // An answer, perhaps to an earlier move.
-        if (place_unsent_ && where != QPoint(left_, top_) && windowHandle() != nullptr)
-            AskForPlace(size());
+        if (place_unsent_ && where != QPoint(left_, top_) && windowHandle() != nullptr) {
+            if (fit_waiting_)
+                place_waiting_ = true;  // asked with the fit, in one request
+            else
+                AskForPlace(size());
+        }
         return;
     }
     asked_.clear();
