@@ -60,6 +60,7 @@ test=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-private-dev            # the tests turn accessibility on as a screen reader does
     openbox                         # a window manager for the end-to-end tests
+    xtrace                          # the game's X protocol, traced in e2e.window
     fontconfig fonts-dejavu-core
     qt6-gtk-platformtheme           # a GTK desktop's theme, light or dark, for the look test
     # The icon theme's own list of sizes, which the installed icons are
@@ -97,6 +98,7 @@ bench=(
     valgrind                        # the start-up in instructions (callgrind)
     python3                         # the latency run's tables
     sgt-puzzles                     # sgt-mines, the latency run's peer
+    stress-ng                       # the latency run on a busy machine (LATENCY_LOAD)
 )
 
 # Beyond Debian: what each Debian package above gives the build, and its

@@ -7,13 +7,16 @@
 #
 #   scripts/latency-bench.sh BUILD_DIR [ROUNDS]   (ROUNDS: 3)
 #
-# A round takes about 80 s. The output also goes to BUILD_DIR/latency-bench.log.
+# Ten fresh starts of each program take about 80 s, a round about 50 s.
+# LATENCY_FRESH, LATENCY_SCALE (2: at twice the size) and LATENCY_LOAD (a
+# busy machine) are passed on; the head of latency.sh says what they do.
+# The output also goes to BUILD_DIR/latency-bench.log.
 set -euo pipefail
 
 build=${1:?usage: latency-bench.sh BUILD_DIR [ROUNDS]}
 rounds=${2:-3}
 here=$(cd "$(dirname "$0")" && pwd)
-for program in "$build/durgonda" "$build/bench/xclicklat"; do
+for program in "$build/durgonda" "$build/bench/xclicklat" "$build/bench/qtfloor"; do
     [[ -x $program ]] || { echo "latency-bench: $program is missing; build first (make build)" >&2; exit 1; }
 done
 

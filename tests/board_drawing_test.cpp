@@ -289,30 +289,64 @@ TEST_F(FormTest, HoverOfFlatCellsFollowsThePointerAndEndsWhenItLeaves)
     EXPECT_FALSE(b.Hot());
 }
 
-TEST_F(FormTest, GaugeDrawsAtOnceAndLeavesTheBoardToTheMessageLoop)
+struct GaugePaceCase {
+    const char* build;
+    int ms_per_draw;  // how far the clock moves between two of the gauge's draws
+    bool shown_before_the_loop;
+};
+
+void PrintTo(const GaugePaceCase& c, std::ostream* out)
 {
+    *out << c.build << " build";
+}
+
+class GaugePaceTest : public FormTest, public ::testing::WithParamInterface<GaugePaceCase> {
+protected:
+    void TearDown() override
+    {
+        TGauge::SetFrameClock({});
+        FormTest::TearDown();
+    }
+};
+
+// While New game builds the board, the gauge follows its rows: a build that
+// keeps the message loop waiting for frames sends the gauge once a frame, a
+// quick one leaves it to the window's next paint. The board is painted only
+// by the message loop either way.
+TEST_P(GaugePaceTest, TheBuildSendsTheGaugeAtMostOnceAFrame)
+{
+    const GaugePaceCase c = GetParam();
     LayBoard(kBoard);
     Show();
+    form->Gauge1->SetProgress(form->Gauge1->MaxValue() / 3);
     QCoreApplication::processEvents();
-    PaintLog board(form->PnTt);
+    const QRect gauge(form->Gauge1->mapTo(form.get(), QPoint(0, 0)), form->Gauge1->size());
     const QRect marked = Cell(2, 2)->BoundsRect().translated(form->PnTt->pos());
     const QImage before = OnScreen(*form);
+    Cell(2, 2)->SetGlyph(form->SbJel->Glyph());
+    PaintLog board(form->PnTt);
+    long long now = 1'000'000;
+    TGauge::SetFrameClock([&] { return now += c.ms_per_draw; });
+    const int redraws = form->Gauge1->RedrawCount();
+    const int uploads = form->Gauge1->UploadCount();
 
-    Cell(2, 2)->SetGlyph(form->SbJel->Glyph());  // waits for the message loop
-    const int percent = form->Gauge1->PercentDone();
-    form->Gauge1->SetProgress(form->Gauge1->Progress() / 2);
-    ASSERT_NE(form->Gauge1->PercentDone(), percent);
+    LayBoard(kBoard);
 
-    // The new pie is on the screen before the setter returns; the board's
-    // change is not, and the board was not painted.
-    const QImage now = OnScreen(*form);
-    const QRect gauge(form->Gauge1->mapTo(form.get(), QPoint(0, 0)), form->Gauge1->size());
-    EXPECT_EQ(now.copy(gauge), form->Gauge1->grab().toImage().convertToFormat(QImage::Format_RGB32));
-    EXPECT_NE(now.copy(gauge), before.copy(gauge));
-    EXPECT_EQ(now.copy(marked), before.copy(marked));
+    const int drawn = form->Gauge1->RedrawCount() - redraws;
+    ASSERT_GE(drawn, static_cast<int>(kBoard.size()));  // at least one a row
+    // The first draw waits for a frame; each later one that comes a frame
+    // after the last that was sent is sent.
+    EXPECT_EQ(form->Gauge1->UploadCount() - uploads, c.shown_before_the_loop ? drawn - 1 : 0);
+    const QImage now_shown = OnScreen(*form);
+    const QImage full = form->Gauge1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(now_shown.copy(gauge), c.shown_before_the_loop ? full : before.copy(gauge));
+    EXPECT_EQ(now_shown.copy(marked), before.copy(marked));
     EXPECT_TRUE(board.regions.empty());
 
     QCoreApplication::processEvents();
-    EXPECT_EQ(board.regions.size(), 1u);
-    EXPECT_EQ(OnScreen(*form).copy(marked), CellAlone(*Cell(2, 2), 1));
+    EXPECT_FALSE(board.regions.empty());
+    EXPECT_EQ(OnScreen(*form).copy(gauge), full);
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, GaugePaceTest,
+                         ::testing::Values(GaugePaceCase{"quick", 0, false}, GaugePaceCase{"slow", 20, true}));

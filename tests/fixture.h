@@ -10,6 +10,7 @@
 #include "vcl/board/notices.h"
 
 #include <QPoint>
+#include <QSize>
 #include <QWindow>
 #include <QString>
 
@@ -24,6 +25,12 @@
 inline void PrintTo(const QPoint& point, std::ostream* out)
 {
     *out << '(' << point.x() << ", " << point.y() << ')';
+}
+
+// Failing checks print sizes as sizes.
+inline void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
 }
 
 // Failing checks print texts as text.

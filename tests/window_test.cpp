@@ -6,9 +6,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace vcl;
 
@@ -93,6 +98,102 @@ INSTANTIATE_TEST_SUITE_P(Boards, WindowFitTest,
                          ::testing::Values(FitCase{5, 10, 204, 265}, FitCase{10, 10, 314, 265},
                                            FitCase{10, 15, 314, 334}, FitCase{20, 20, 534, 444},
                                            FitCase{35, 25, 864, 554}));
+
+struct OneRequestCase {
+    int from_cols, from_rows;  // the board before
+    int cols, rows;
+    std::vector<QSize> heard;  // the sizes the window system hears of
+};
+
+void PrintTo(const OneRequestCase& c, std::ostream* out)
+{
+    *out << c.from_cols << " x " << c.from_rows << " to " << c.cols << " x " << c.rows;
+}
+
+class OneRequestTest : public FormTest, public ::testing::WithParamInterface<OneRequestCase> {};
+
+// New game hides the board and shows it again, and the window fits each at
+// once; the window system hears of the final size alone, once the handler
+// has ended, and of nothing when the size stays.
+TEST_P(OneRequestTest, TheWindowSystemHearsOfTheFinalFitOnly)
+{
+    const OneRequestCase c = GetParam();
+    Show();
+    NewGame(c.from_cols, c.from_rows);
+    QCoreApplication::processEvents();
+    std::vector<QSize> heard;
+    struct SizeLog : QObject {
+        std::vector<QSize>* heard;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize)
+                heard->push_back(static_cast<QResizeEvent*>(event)->size());
+            return false;
+        }
+    } log;
+    log.heard = &heard;
+    form->windowHandle()->installEventFilter(&log);
+    const QSize native_before = form->windowHandle()->size();
+
+    form->UdVsz->SetPosition(c.cols);
+    form->UdFugg->SetPosition(c.rows);
+    QSize in_handler, native_in_handler;
+    CallHandler([&] {
+        form->BtUjClick(form->BtUj);
+        in_handler = form->ClientSize();
+        native_in_handler = form->windowHandle()->size();
+    });
+    const QSize fitted(c.cols * 22 + 94, std::max(265, c.rows * 22 + 4));
+    EXPECT_EQ(in_handler, fitted);  // the program reads what it set
+    EXPECT_EQ(native_in_handler, native_before);
+    QTest::qWait(50);
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(form->size(), fitted);
+    EXPECT_EQ(form->windowHandle()->size(), fitted);
+    EXPECT_EQ(form->pos(), QPoint(185, 104));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, OneRequestTest,
+                         ::testing::Values(OneRequestCase{10, 10, 35, 25, {QSize(864, 554)}},
+                                           OneRequestCase{35, 25, 35, 25, {}},
+                                           OneRequestCase{35, 25, 5, 10, {QSize(204, 265)}},
+                                           OneRequestCase{10, 25, 35, 10, {QSize(864, 265)}}));
+
+// A grown window is painted once the window system has shown its new area:
+// painted before, the picture would miss what a window manager is yet to
+// add, and the exposure of the new area would send most of it again.
+TEST_F(FormTest, AGrownWindowIsPaintedAfterTheWindowSystemShowsIt)
+{
+    Show();
+    NewGame(10, 10);
+    QCoreApplication::processEvents();
+    std::vector<std::string> order;
+    struct Log : QObject {
+        std::vector<std::string>* order;
+        QWindow* native;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == native && event->type() == QEvent::Expose)
+                order->push_back("exposed " + std::to_string(native->width()));
+            else if (watched != native && event->type() == QEvent::Paint)
+                order->push_back("painted");
+            return false;
+        }
+    } log;
+    log.order = &order;
+    log.native = form->windowHandle();
+    form->windowHandle()->installEventFilter(&log);
+    form->installEventFilter(&log);
+
+    form->UdVsz->SetPosition(35);
+    form->UdFugg->SetPosition(25);
+    CallHandler([&] { form->BtUjClick(form->BtUj); });
+    QTest::qWait(50);
+
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), "exposed 864");
+    EXPECT_EQ(std::count(order.begin(), order.end(), "painted"), 1);
+}
 
 TEST_F(FormTest, AGrownWindowShowsTheFormsColourWhereNoControlIs)
 {

@@ -3,7 +3,8 @@
 # End-to-end: what the game takes from its start. It reads no command line,
 # so Qt's own options change nothing of its window; a scale it cannot be
 # shown at is left out, with one line that says so, and the window comes at
-# the scale of the screen.
+# the scale of the screen. Started at the same moment as a window manager
+# (as a session's autostart does), the window is seen.
 #
 #   start_test.sh GAME XWIN
 set -euo pipefail
@@ -15,6 +16,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/xsession.sh"
 # shellcheck source=tests/e2e/lib.sh
 source "$here/lib.sh"
+wm_pid=""
+xsession_on_exit() { openbox_stop; }
 xsession_scratch start
 
 xsession_start "$tmp" || fail "cannot start Xvfb"
@@ -55,3 +58,21 @@ for scale in 0 0.0001 1e9 -1 abc; do
     cmp -s "$tmp/plain.png" "$tmp/scale $scale.png" || fail "scale $scale: the window does not look as at scale 1"
 done
 echo "Qt's options and unusable scales change nothing of the window"
+
+# A window manager that starts as the window is shown may take the window's
+# request to map and drop it; the game asks again. Each run starts a fresh
+# X server, then openbox and the game together, as a session does.
+for ((run = 1; run <= 5; run++)); do
+    xsession_stop
+    xsession_start "$tmp" || fail "cannot start Xvfb"
+    openbox --sm-disable --config-file "$here/openbox-rc.xml" >"$tmp/openbox.log" 2>&1 &
+    wm_pid=$!
+    "$game" </dev/null >"$tmp/game.log" 2>&1 &
+    game_pid=$!
+    window=$(xsession_wait_window "$game_pid" Durgonda 20) ||
+        fail "started together with openbox (run $run), the window was not seen within 20 s"
+    xsession_close_game "$window" || fail "started together with openbox (run $run): the game did not end"
+    openbox_stop
+    wm_pid=""
+done
+echo "started together with openbox: the window was seen in 5 runs of 5"

@@ -187,6 +187,9 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages()
 {
+    // What waits for the handlers' end, a window's fit among it, is due
+    // before the messages that it affects.
+    RunAfterHandlers();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -302,6 +305,8 @@ void TApplication::ShowBox(const TMessageBoxRequest& request)
     }
     // Owned by the main window, so that window managers keep it above it.
     QWidget* owner = MainForm() != nullptr && MainForm()->isVisible() ? MainForm() : QApplication::activeWindow();
+    // The box lets messages run: what waits for the handlers' end is due.
+    RunAfterHandlers();
     TMessageBox box(request, owner);
     // Modal by hand: the other windows lose their input while the box is
     // open, but a request to close one of them still reaches it, and

@@ -21,9 +21,28 @@ using TErrorBox = std::function<void(const String&)>;
 void SetErrorBox(TErrorBox box);
 void ShowError(const String& message) noexcept;
 
+// Work that belongs after the handlers now running, such as a window's one
+// request for its final size: it runs when the outermost of them ends, or
+// when pending messages are let run (RunAfterHandlers), in the order given;
+// at once when no handler runs.
+void AfterHandlers(std::function<void()> work);
+void RunAfterHandlers() noexcept;
+bool HandlerRunning();
+
+// Counts a handler while it runs; the outermost one's end runs the work
+// that waits for it.
+class THandlerScope {
+public:
+    THandlerScope() noexcept;
+    ~THandlerScope();
+    THandlerScope(const THandlerScope&) = delete;
+    THandlerScope& operator=(const THandlerScope&) = delete;
+};
+
 template <typename F>
 void CallHandler(F&& handler) noexcept
 {
+    const THandlerScope scope;
     try {
         std::forward<F>(handler)();
     } catch (const std::exception& e) {

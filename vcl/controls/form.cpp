@@ -11,11 +11,16 @@
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 #if defined(VCL_XCB)
 #include <xcb/xcb.h>
@@ -44,6 +49,11 @@ namespace {
 // positions, so a handful is plenty.
 constexpr std::size_t kAskedKept = 8;
 
+// How long a grown window waits for the window system to show its new
+// area before it is painted anyway (a window manager that refused the size
+// shows none).
+constexpr int kHoldLimitMs = 250;
+
 // Has the kernel fault in the pages of [bits, bits + size) at once, writable,
 // without writing to them. Only a hint: where the call is unknown, every page
 // is still faulted in as it is first written.
@@ -60,16 +70,25 @@ void FaultIn(const void* bits, qsizetype size)
 #endif
 }
 
+#if defined(VCL_XCB) && QT_CONFIG(xcb)
+// The X server's connection, where the window system is X11.
+xcb_connection_t* XConnection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    return x11->connection();
+}
+#endif
+
 // Sends the X server a request for the client area of `window` at `rect`,
 // past Qt. False where the window is not an X11 one, or where its pixels are
 // not the window system's (a scaled window), so that Qt has to send it.
 bool AskXServer(const QWindow& window, const QRect& rect)
 {
 #if defined(VCL_XCB) && QT_CONFIG(xcb)
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb") ||
-        window.devicePixelRatio() != 1.0)
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr || window.devicePixelRatio() != 1.0)
         return false;
     const std::uint32_t values[] = {static_cast<std::uint32_t>(rect.x()), static_cast<std::uint32_t>(rect.y()),
                                     static_cast<std::uint32_t>(rect.width()),
@@ -86,6 +105,25 @@ bool AskXServer(const QWindow& window, const QRect& rect)
     return false;
 #endif
 }
+
+// Asks the X server to map `window` again, past Qt, which holds it mapped
+// already. Only X11 loses a request to map: elsewhere nothing is sent.
+void MapAgain(const QWindow& window)
+{
+#if defined(VCL_XCB) && QT_CONFIG(xcb)
+    if (xcb_connection_t* connection = XConnection()) {
+        xcb_map_window(connection, static_cast<xcb_window_t>(window.winId()));
+        xcb_flush(connection);
+    }
+#else
+    (void)window;
+#endif
+}
+
+// When a shown window that has never been mapped is asked again: a window
+// manager that starts as the window is shown may take its request to map
+// and drop it, and the window would stay unseen for good.
+constexpr int kMapChecksMs[] = {500, 1000, 2000, 4000, 8000};
 
 }  // namespace
 
@@ -109,7 +147,9 @@ void TForm::MoveTo(int left, int top)
             asked_.erase(asked_.begin());
         asked_.push_back(where);
     }
-    if (windowHandle() != nullptr && isVisible())
+    if (fit_waiting_)
+        place_waiting_ = true;  // the fit's request names the place too
+    else if (windowHandle() != nullptr && isVisible())
         AskForPlace(size());
     else
         move(where);
@@ -150,8 +190,12 @@ void TForm::moveEvent(QMoveEvent* event)
     const QPoint where = pos();
     if (std::find(asked_.begin(), asked_.end(), where) != asked_.end()) {
         // An answer, perhaps to an earlier move.
-        if (place_unsent_ && where != QPoint(left_, top_) && windowHandle() != nullptr)
-            AskForPlace(size());
+        if (place_unsent_ && where != QPoint(left_, top_) && windowHandle() != nullptr) {
+            if (fit_waiting_)
+                place_waiting_ = true;  // asked with the fit, in one request
+            else
+                AskForPlace(size());
+        }
         return;
     }
     asked_.clear();
@@ -201,12 +245,39 @@ void TForm::Show()
     show();
 }
 
+void TForm::showEvent(QShowEvent* event)
+{
+    TWidgetControl<QWidget>::showEvent(event);
+    if (event->spontaneous() || windowHandle() == nullptr)
+        return;
+    windowHandle()->removeEventFilter(this);
+    windowHandle()->installEventFilter(this);
+    mapped_ = windowHandle()->isExposed();
+    map_checks_ = 0;
+    CheckMapped();
+}
+
+void TForm::CheckMapped()
+{
+    if (mapped_ || map_checks_ == static_cast<int>(std::size(kMapChecksMs)))
+        return;
+    const int after = kMapChecksMs[map_checks_++];
+    QTimer::singleShot(after, this, [this] {
+        QWindow* native = windowHandle();
+        if (mapped_ || native == nullptr || !isVisible() || isMinimized())
+            return;
+        if (!native->isExposed())
+            MapAgain(*native);
+        CheckMapped();
+    });
+}
+
 void TForm::ChildChanged(TControl&)
 {
     FitToControls();
 }
 
-void TForm::FitToControls()
+void TForm::FitToControls(bool at_once)
 {
     if (!auto_size_ || fitting_)
         return;
@@ -234,36 +305,63 @@ void TForm::FitToControls()
             control->SetBounds(control->Left() - by.x(), control->Top() - by.y(), control->Width(), control->Height());
         fitting_ = false;
     }
-    // A fixed size also tells the window manager that the frame cannot be
-    // dragged to another size.
-    if (std::find(asked_sizes_.begin(), asked_sizes_.end(), used.size()) == asked_sizes_.end()) {
+    fit_ = used.size();
+    // A handler that hides a control and shows another changes the fit
+    // twice; the window system hears only of the last, when the handlers
+    // end. Each request of a shown window costs the window manager an
+    // answer and the X server a new store, and requests in flight with the
+    // answers are what once made the window walk.
+    if (!at_once && isVisible() && windowHandle() != nullptr && HandlerRunning()) {
+        if (!fit_waiting_) {
+            fit_waiting_ = true;
+            AfterHandlers([form = QPointer<TForm>(this)] {
+                if (form != nullptr && form->fit_waiting_)
+                    form->SendFit();
+            });
+        }
+        return;
+    }
+    SendFit();
+}
+
+void TForm::SendFit()
+{
+    fit_waiting_ = false;
+    const bool place = std::exchange(place_waiting_, false);
+    const QSize wanted = fit_;
+    if (std::find(asked_sizes_.begin(), asked_sizes_.end(), wanted) == asked_sizes_.end()) {
         if (asked_sizes_.size() == kAskedKept)
             asked_sizes_.erase(asked_sizes_.begin());
-        asked_sizes_.push_back(used.size());
+        asked_sizes_.push_back(wanted);
     }
     // The size is fixed first: on a shown window that also asks for the new
     // size, at the place the widget last heard of. Unless that was just the
     // place wanted, the window is then asked for its size and place in one
     // request, which comes last and so holds.
-    const bool resized = size() != used.size();
+    const QSize before = size();
+    const bool resized = before != wanted;
     QWindow* native = isVisible() ? windowHandle() : nullptr;
     const QRect asked_before = native != nullptr ? native->geometry() : QRect();
-    if (minimumSize() != used.size() || maximumSize() != used.size())
-        setFixedSize(used.size());
+    // A fixed size also tells the window manager that the frame cannot be
+    // dragged to another size.
+    if (minimumSize() != wanted || maximumSize() != wanted)
+        setFixedSize(wanted);
     if (native != nullptr) {
+        if (resized && native->isExposed() && (wanted.width() > before.width() || wanted.height() > before.height()))
+            HoldPaintUntilExposed();
         // The native window's geometry is what Qt last asked for or heard
         // of: the fixed size's own request may have asked for just this.
-        const bool asked = native->geometry() != asked_before && native->geometry() == ClientPlace(used.size());
+        const bool asked = native->geometry() != asked_before && native->geometry() == ClientPlace(wanted);
         if (asked)
             place_unsent_ = false;
-        else if (resized || place_unsent_)
-            AskForPlace(used.size());
+        else if (resized || place_unsent_ || place)
+            AskForPlace(wanted);
         return;
     }
     // Without a window manager nothing holds another program to that: a
     // size that the window system reports is replaced here as well.
-    if (size() != used.size())
-        resize(used.size());
+    if (size() != wanted)
+        resize(wanted);
 }
 
 void TForm::resizeEvent(QResizeEvent* event)
@@ -277,7 +375,59 @@ void TForm::resizeEvent(QResizeEvent* event)
         return;
     if (std::find(asked_sizes_.begin(), asked_sizes_.end(), size()) != asked_sizes_.end())
         return;
-    FitToControls();
+    FitToControls(true);
+}
+
+// The grown window's store is painted and sent once the window system has
+// shown the new area: sent before, the picture would miss the part the
+// window manager is yet to add, and the new area's exposure would send most
+// of it again.
+void TForm::HoldPaintUntilExposed()
+{
+    if (holding_)
+        return;
+    holding_ = true;
+    windowHandle()->removeEventFilter(this);
+    windowHandle()->installEventFilter(this);
+    // The limit belongs to this hold only: an earlier one's must not end it.
+    QTimer::singleShot(kHoldLimitMs, this, [this, hold = ++holds_] {
+        if (hold == holds_)
+            EndHold();
+    });
+}
+
+void TForm::EndHold()
+{
+    if (!holding_)
+        return;
+    holding_ = false;
+    // Qt asks for no other paint while the one it asked for is pending.
+    if (std::exchange(paint_held_, false))
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (holding_ && event->type() == QEvent::UpdateRequest) {
+        paint_held_ = true;
+        return true;
+    }
+    return TWidgetControl<QWidget>::event(event);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        if (windowHandle()->isExposed())
+            mapped_ = true;
+        // The exposure paints what waits and sends it with the new area,
+        // once.
+        if (holding_) {
+            holding_ = false;
+            paint_held_ = false;
+        }
+    }
+    return TWidgetControl<QWidget>::eventFilter(watched, event);
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

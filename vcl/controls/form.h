@@ -4,7 +4,8 @@
 // For the game. A top-level window. With AutoSize on, its client area always
 // fits its visible controls exactly, at once, also in the middle of a
 // handler; nothing else (the user's dragging of the frame included) changes
-// its size.
+// its size. The window system hears of the program's fits once, with the
+// final size, when the handlers end.
 
 #include "vcl/controls/control.h"
 
@@ -36,8 +37,11 @@ public:
     void SetLeft(int left);
     void SetTop(int top);
 
-    int ClientWidth() const { return width(); }
-    int ClientHeight() const { return height(); }
+    // The client area as the program last fitted it, also while its one
+    // request to the window system waits for the handlers to end.
+    int ClientWidth() const { return ClientSize().width(); }
+    int ClientHeight() const { return ClientSize().height(); }
+    QSize ClientSize() const { return fit_waiting_ ? fit_ : size(); }
 
     bool AutoSize() const { return auto_size_; }
     void SetAutoSize(bool auto_size);
@@ -66,21 +70,45 @@ public:
 
 protected:
     void ChildChanged(TControl& child) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FitToControls();
+    // Works out the fit. A change the program made while a handler runs is
+    // sent to the window system once, when the handlers end; any other at
+    // once.
+    void FitToControls(bool at_once = false);
+    void SendFit();
     void MoveTo(int left, int top);
     // Where the client area goes for the frame at Left, Top.
     QRect ClientPlace(QSize size) const;
     void AskForPlace(QSize size);
     void FaultInNewPixels();
+    void HoldPaintUntilExposed();
+    void EndHold();
+    void CheckMapped();
 
     bool auto_size_ = false;
     bool fitting_ = false;
+    // The fit waiting for the end of the handlers, and whether the place
+    // was set meanwhile.
+    QSize fit_;
+    bool fit_waiting_ = false;
+    bool place_waiting_ = false;
+    // The grown window is painted once the window system shows its new
+    // area, not before, when what the paint sends would miss it.
+    bool holding_ = false;
+    bool paint_held_ = false;
+    int holds_ = 0;
+    // Whether the window system has shown the window since it was last
+    // shown, and how often that was checked.
+    bool mapped_ = false;
+    int map_checks_ = 0;
     unsigned border_icons_ = biSystemMenu | biMinimize | biMaximize;
     bool transparent_color_ = false;
     TColor transparent_color_value_ = clBtnFace;

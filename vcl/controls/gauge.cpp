@@ -7,9 +7,11 @@
 #include <QBackingStore>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QWindow>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -58,7 +60,22 @@ constexpr double StepSine(int step)
 
 constexpr double StepCosine(int step) { return StepSine(step + 25); }
 
+std::function<long long()> frame_clock;
+
+long long NowMs()
+{
+    if (frame_clock)
+        return frame_clock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
+
+void TGauge::SetFrameClock(std::function<long long()> clock)
+{
+    frame_clock = std::move(clock);
+}
 
 TGauge::TGauge(TComponent* owner) : TWidgetControl<QWidget>(owner)
 {
@@ -108,9 +125,30 @@ void TGauge::Redraw()
     if (!Visible())
         return;
     ++redraws_;
-    // At once: a handler that runs without the message loop still shows it.
-    if (isVisible() && !DrawAtOnce())
-        repaint();
+    if (!isVisible())
+        return;
+    // The window's next paint draws it, with everything else it sends. A
+    // handler that keeps the message loop waiting for longer than a frame
+    // (a slow build of the board) still shows each frame's state: the gauge
+    // then sends itself, once a frame, not at every change.
+    const long long now = NowMs();
+    if (!waiting_) {
+        waiting_ = true;
+        waiting_since_ = now;
+        update();
+        return;
+    }
+    if (now - waiting_since_ >= FrameMs() && DrawAtOnce()) {
+        ++uploads_;
+        waiting_since_ = now;
+    }
+}
+
+int TGauge::FrameMs() const
+{
+    const QScreen* shown_on = screen();
+    const double rate = shown_on != nullptr ? shown_on->refreshRate() : 0;
+    return rate >= 10 ? static_cast<int>(1000 / rate) : 16;
 }
 
 // Draws the gauge straight into its window's backing store and puts only its
@@ -215,8 +253,16 @@ void TGauge::Draw(QPainter& painter) const
 
 void TGauge::paintEvent(QPaintEvent*)
 {
+    waiting_ = false;
     QPainter painter(this);
     Draw(painter);
+}
+
+void TGauge::hideEvent(QHideEvent* event)
+{
+    // A hidden gauge is painted when it is shown again, as all of it.
+    waiting_ = false;
+    TWidgetControl<QWidget>::hideEvent(event);
 }
 
 }  // namespace vcl

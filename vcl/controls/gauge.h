@@ -2,11 +2,14 @@
 #pragma once
 
 // For the game. A gauge that shows Progress between MinValue and MaxValue. It
-// draws itself again only when its whole percentage changes, and then at
-// once, before the setter returns, when it is visible. Assistive technology
-// hears of its value every tenth of the way and at its ends.
+// draws itself again only when its whole percentage changes, and only when
+// it is visible: with the window's next paint, or, while a handler keeps the
+// message loop waiting, itself, at most once a display frame. Assistive
+// technology hears of its value every tenth of the way and at its ends.
 
 #include "vcl/controls/control.h"
+
+#include <functional>
 
 namespace vcl {
 
@@ -44,8 +47,14 @@ public:
     TColor ForeColor() const { return fore_color_; }
     void SetForeColor(TColor color) { fore_color_ = color; Redraw(); }
 
-    // How often the gauge has drawn itself anew while visible.
+    // How often the gauge has drawn itself anew while visible, and how often
+    // it sent itself to the screen without waiting for the message loop.
     int RedrawCount() const { return redraws_; }
+    int UploadCount() const { return uploads_; }
+
+    // The clock that paces those uploads, in milliseconds: tests put their
+    // own in place; an empty function restores the steady clock.
+    static void SetFrameClock(std::function<long long()> clock);
 
     // The end point of the pie's sector for a percentage, on an area of
     // w × h: the sector runs from the radius through it counter-clockwise to
@@ -57,10 +66,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Redraw();
     bool DrawAtOnce();
+    int FrameMs() const;
 
     const int min_ = 0;
     int max_ = 100;
@@ -71,6 +82,10 @@ private:
     TColor back_color_ = clWhite;
     TColor fore_color_ = clBlack;
     int redraws_ = 0;
+    int uploads_ = 0;
+    // A redraw waits for the window's next paint, since waiting_since_.
+    bool waiting_ = false;
+    long long waiting_since_ = 0;
 };
 
 }  // namespace vcl
