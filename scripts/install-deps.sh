@@ -144,6 +144,7 @@ libgmock-dev           header:gmock/gmock.h           gmock-devel               
 libbenchmark-dev       cmake:benchmark                google-benchmark-devel    benchmark          benchmark-devel
 qt6-base-private-dev   qtheader:QtGui/*/QtGui/private/qguiapplication_p.h  qt6-qtbase-private-devel  qt6-base  qt6-gui-private-devel
 openbox                cmd:openbox                    openbox                   openbox            openbox
+xtrace                 cmd:xtrace                     xtrace                    -                  xtrace
 pulseaudio             cmd:pulseaudio                 pulseaudio                pulseaudio         pulseaudio
 pulseaudio-utils       cmd:pactl,parec                pulseaudio-utils          libpulse           pulseaudio-utils
 weston                 cmd:weston                     weston                    weston             weston
@@ -175,6 +176,7 @@ libxres-dev            cmake:X11:XRes                 libXres-devel             
 libxext-dev            cmake:X11:Xext                 libXext-devel             libxext            libXext-devel
 gcc                    cmd:gcc                        gcc                       gcc                gcc
 valgrind               cmd:valgrind                   valgrind                  valgrind           valgrind
+stress-ng              cmd:stress-ng                  stress-ng                 stress-ng          stress-ng
 sgt-puzzles            cmd:sgt-mines                  -                         -                  -
 '
 
