@@ -3,6 +3,7 @@
 
 #include "vcl/base/graphics.h"
 #include "vcl/base/guard.h"
+#include "vcl/base/native.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -18,18 +19,8 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdint>
 #include <iterator>
 #include <utility>
-
-#if defined(VCL_XCB)
-#include <xcb/xcb.h>
-#endif
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace vcl {
 
@@ -53,72 +44,6 @@ constexpr std::size_t kAskedKept = 8;
 // area before it is painted anyway (a window manager that refused the size
 // shows none).
 constexpr int kHoldLimitMs = 250;
-
-// Has the kernel fault in the pages of [bits, bits + size) at once, writable,
-// without writing to them. Only a hint: where the call is unknown, every page
-// is still faulted in as it is first written.
-void FaultIn(const void* bits, qsizetype size)
-{
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(bits) & ~(page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(bits) + static_cast<std::uintptr_t>(size);
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    (void)bits;
-    (void)size;
-#endif
-}
-
-#if defined(VCL_XCB) && QT_CONFIG(xcb)
-// The X server's connection, where the window system is X11.
-xcb_connection_t* XConnection()
-{
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    return x11->connection();
-}
-#endif
-
-// Sends the X server a request for the client area of `window` at `rect`,
-// past Qt. False where the window is not an X11 one, or where its pixels are
-// not the window system's (a scaled window), so that Qt has to send it.
-bool AskXServer(const QWindow& window, const QRect& rect)
-{
-#if defined(VCL_XCB) && QT_CONFIG(xcb)
-    xcb_connection_t* connection = XConnection();
-    if (connection == nullptr || window.devicePixelRatio() != 1.0)
-        return false;
-    const std::uint32_t values[] = {static_cast<std::uint32_t>(rect.x()), static_cast<std::uint32_t>(rect.y()),
-                                    static_cast<std::uint32_t>(rect.width()),
-                                    static_cast<std::uint32_t>(rect.height())};
-    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
-    xcb_flush(connection);
-    return true;
-#else
-    (void)window;
-    (void)rect;
-    return false;
-#endif
-}
-
-// Asks the X server to map `window` again, past Qt, which holds it mapped
-// already. Only X11 loses a request to map: elsewhere nothing is sent.
-void MapAgain(const QWindow& window)
-{
-#if defined(VCL_XCB) && QT_CONFIG(xcb)
-    if (xcb_connection_t* connection = XConnection()) {
-        xcb_map_window(connection, static_cast<xcb_window_t>(window.winId()));
-        xcb_flush(connection);
-    }
-#else
-    (void)window;
-#endif
-}
 
 // When a shown window that has never been mapped is asked again: a window
 // manager that starts as the window is shown may take its request to map
