@@ -15,6 +15,8 @@ the bus, or a board does not come.
 import os
 import sys
 
+# a11y_test.py lies beside this script; no bytecode is left beside it in the tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import a11y_test  # noqa: E402
 from a11y_test import Atspi, act, walk, wait_for  # noqa: E402

@@ -653,6 +653,8 @@ def play(path, seconds):
 
 def win(path, seconds, wins, cols):
     global log, deadline, started
+    # The player lies beside this script in the tree, which keeps no bytecode.
+    sys.dont_write_bytecode = True
     import orca_player
 
     started = time.monotonic()
