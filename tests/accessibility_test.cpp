@@ -2,6 +2,7 @@
 // What a screen reader learns of the window through Qt's accessibility.
 
 #include "tests/fixture.h"
+#include "tests/screen_reader.h"
 #include "vcl/access/accessible.h"
 #include "vcl/board/notices.h"
 
@@ -11,10 +12,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <functional>
@@ -251,19 +248,6 @@ void Act(TSpeedButton* cell, const QString& name)
 
 const QString kOpen = QAccessibleActionInterface::pressAction();
 const QString kMark = QStringLiteral(u"Megjelölés");
-
-// Everything a player and a screen reader can tell of a board.
-std::vector<QString> Seen(TForm1& form)
-{
-    std::vector<QString> seen;
-    for (int row = 0; row < form.BoardRows; ++row)
-        for (int col = 0; col < form.BoardCols; ++col)
-            seen.push_back(AccessibleOf(*form.Cells[row][col])->text(QAccessible::Name));
-    seen.push_back(QString::number(form.SafeLeft()));
-    seen.push_back(form.PnTt->Enabled() ? "live" : "frozen");
-    seen.push_back(form.Timer1->Enabled() ? "ticking" : "stopped");
-    return seen;
-}
 
 struct PlayCase {
     const char* what;
@@ -510,90 +494,6 @@ TEST_F(FormTest, BoardReadsAsATableOfItsCurrentCells)
 // --- The board's keys while a screen reader listens -------------------------
 
 namespace {
-
-// What assistive technology was told, in order.
-struct Told {
-    QAccessible::Event type;
-    QString name;  // of the object told about, as it was then
-    const QAccessibleInterface* about;
-};
-std::vector<Told> told;
-
-void Record(QAccessibleEvent* event)
-{
-    QAccessibleInterface* about = event->accessibleInterface();
-    told.push_back({event->type(), about != nullptr ? about->text(QAccessible::Name) : QString(), about});
-}
-
-// Everything announced, in order: the announcement shows once for each.
-std::vector<QString> Announced()
-{
-    std::vector<QString> said;
-    for (const Told& each : told)
-        if (each.type == QAccessible::ObjectShow && each.about != nullptr && each.about->object() != nullptr &&
-            each.about->object()->objectName() == QLatin1String("vcl-announcement"))
-            said.push_back(each.name);
-    return said;
-}
-
-// A screen reader arrives as the desktop's bridge tells Qt of it: Qt is
-// active from then on and tells every change (here to Record). It leaves
-// again at the end of the test.
-void ScreenReader(bool on)
-{
-    told.clear();
-    QAccessible::installUpdateHandler(on ? Record : nullptr);
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(on);
-}
-
-class KeyboardTest : public FormTest {
-protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        ScreenReader(true);
-    }
-    void TearDown() override
-    {
-        ScreenReader(false);
-        FormTest::TearDown();
-    }
-
-    // Tabs from New game to the board and lets Qt tell of the focus.
-    void TabToBoard()
-    {
-        form->BtUj->setFocus();
-        for (int i = 0; i < 4; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), form->PnTt);
-        QCoreApplication::processEvents();
-    }
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(form->PnTt, key, modifiers);
-    }
-    // The focus cell as assistive technology last heard of it.
-    QAccessibleInterface* LastFocus() const
-    {
-        for (auto at = told.rbegin(); at != told.rend(); ++at)
-            if (at->type == QAccessible::Focus)
-                return const_cast<QAccessibleInterface*>(at->about);
-        return nullptr;
-    }
-    // Walks the focus cell from where it is to a cell by the arrows.
-    void KeyTo(int row, int col)
-    {
-        TPointerTarget* focus = form->PnTt->Surface().Focus();
-        ASSERT_NE(focus, nullptr);
-        QAccessibleTableCellInterface* at = AccessibleOf(*focus)->tableCellInterface();
-        ASSERT_NE(at, nullptr);
-        for (int r = at->rowIndex(); r != row; r += r < row ? 1 : -1)
-            Key(r < row ? Qt::Key_Down : Qt::Key_Up);
-        for (int c = at->columnIndex(); c != col; c += c < col ? 1 : -1)
-            Key(c < col ? Qt::Key_Right : Qt::Key_Left);
-        ASSERT_EQ(form->PnTt->Surface().Focus(), Cell(row, col));
-    }
-};
 
 class KeyPlayTest : public KeyboardTest, public ::testing::WithParamInterface<PlayCase> {};
 
