@@ -20,6 +20,13 @@ void Record(QAccessibleEvent* event)
 {
     QAccessibleInterface* about = event->accessibleInterface();
     told.push_back({event->type(), about != nullptr ? about->text(QAccessible::Name) : QString(), about});
+    if (event->type() == QAccessible::TableModelChanged) {
+        const auto* part = static_cast<const QAccessibleTableModelChangeEvent*>(event);
+        told.back().first_row = part->firstRow();
+        told.back().last_row = part->lastRow();
+        told.back().first_column = part->firstColumn();
+        told.back().last_column = part->lastColumn();
+    }
 }
 
 }  // namespace

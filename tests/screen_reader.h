@@ -17,6 +17,8 @@ struct Told {
     QAccessible::Event type;
     QString name;  // of the object told about, as it was then
     const QAccessibleInterface* about;
+    // Of a table's changed part: its first and last rows and columns.
+    int first_row = -1, last_row = -1, first_column = -1, last_column = -1;
 };
 extern std::vector<Told> told;
 

@@ -88,6 +88,11 @@ void TSurface::Forget(TPointerTarget& control)
     }
 }
 
+void TSurface::Changed(TPointerTarget& control, bool state_too)
+{
+    NotifyWindowlessChange(control, state_too);
+}
+
 TPointerTarget* TSurface::At(QPoint point) const
 {
     // Only pointer targets are ever put on the host.

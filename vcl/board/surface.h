@@ -104,6 +104,9 @@ public:
     // One moved or was resized; one was shown or hidden.
     void Moved() { host_.Moved(); }
     void ShownOrHidden() { host_.ShownOrHidden(); }
+    // What `control` shows has changed: its name, and with `state_too` its
+    // state (notices.h tells assistive technology).
+    void Changed(TPointerTarget& control, bool state_too);
     // `control` takes no more input (hidden or disabled): a press on it
     // ends without a click, and its hover.
     void Forget(TPointerTarget& control);
