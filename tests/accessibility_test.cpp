@@ -97,7 +97,10 @@ TEST_F(FormTest, ControlsHaveNamesRolesAndValues)
     EXPECT_EQ(Name(form->CbLapos), QStringLiteral(u"Mező"));
     EXPECT_EQ(Accessible(form->CbLapos)->role(), QAccessible::CheckBox);
     EXPECT_EQ(Name(form->PnTt), QStringLiteral(u"Aknamező, 20 sor × 15 oszlop"));
-    EXPECT_EQ(Accessible(form->PnTt)->role(), QAccessible::Table);
+    // A pane that is a table to those who ask it as one: a screen reader
+    // reads the whole row of a table's focus cell, which tells no focus.
+    EXPECT_EQ(Accessible(form->PnTt)->role(), QAccessible::Pane);
+    EXPECT_NE(Accessible(form->PnTt)->tableInterface(), nullptr);
 
     EXPECT_EQ(Name(form->EdVsz), QStringLiteral(u"Oszlopok"));
     EXPECT_EQ(Accessible(form->EdVsz)->text(QAccessible::Value), "15");

@@ -6,8 +6,8 @@ actions over it: no mouse, no keyboard, no pixels.
 Run by a11y_test.sh inside a private session bus and on a virtual X screen.
 Starts the bus's launcher and the real game with accessibility on; checks
 the places of the column box's characters, for the text and for ranges far
-past it; checks the tree (a table of the board's cells and nothing beyond, no picture
-holders); presses New game by its action; reads the cells' names and opens
+past it; checks the tree (a panel that is a table of the board's cells, and
+nothing beyond, no picture holders); presses New game by its action; reads the cells' names and opens
 and marks them by their actions, deducing from the numbers and guessing
 when stuck, until games have ended in a mine hit and, if one comes within
 the time, in a win, each ending announced on the bus; then checks that a
@@ -158,7 +158,11 @@ class Window:
             return found[0]
 
         self.new_game = one("New game buttons", lambda n: n.get_role_name() == "push button" and n.get_name() == "Új játék")
-        self.board = one("boards", lambda n: n.get_role_name() == "table")
+        # A panel that is a table to those who ask it as one (a screen
+        # reader reads all of a table's row when the focus moves to another).
+        self.board = one("boards", lambda n: "Table" in n.get_interfaces())
+        if self.board.get_role_name() != "panel":
+            fail(f"the board is a {self.board.get_role_name()}, not a panel")
         # The edits, which Tab reaches, read as spin buttons; their arrows
         # are part of them, not a second spin button each.
         def spin(name):

@@ -23,8 +23,9 @@ screen, window manager and session bus. Three modes:
         cell, which the game announces and the line then reads;
       - the Tab cycle: the column and row spin buttons (in the column box,
         the caret's character read as the caret moves), the Mező check box,
-        the board (its name, size and the focus cell's row), New game;
-      - on the board: the arrows, each cell spoken by its row and column;
+        the board (its name and size, then the focus cell alone), New game;
+      - on the board: the arrows, each cell spoken alone by its row and
+        column;
         M, announced as the cell's new state; Space on covered cells until
         one opening has been announced as a number (which the cell's name
         then tells as well), one as a flood fill's count, and one as a
@@ -454,9 +455,8 @@ def show(what, texts):
     note(f"{what}: " + " | ".join(f"'{t}'" for t in texts))
 
 
-# The board from the keyboard: Orca speaks the focused cell by its name, and
-# the whole row when the row changes; the game's announcements come as
-# notifications.
+# The board from the keyboard: Orca speaks the focused cell by its name, for
+# every arrow; the game's announcements come as notifications.
 
 SAID_CELL = re.compile(r"^(\d+)\. sor, (\d+)\. oszlop: (.*)\.$")
 MOVES = {"Right": (0, 1), "Left": (0, -1), "Down": (1, 0), "Up": (-1, 0)}
@@ -479,20 +479,14 @@ class Board:
             self.shows[row, col] = shows
 
     def move(self, arrow):
-        """One arrow key: Orca speaks the new focus cell, alone within its
-        row, or the whole new row."""
+        """One arrow key: Orca speaks the new focus cell by its place, and
+        nothing else of the board, in a row as from one row to the next."""
         dr, dc = MOVES[arrow]
         row, col = self.focus[0] + dr, self.focus[1] + dc
-        if dr == 0:
-            spoken = key(arrow, lambda spoken: cells_said(spoken))
-            cells = cells_said(spoken)
-            if [(r, c) for r, c, _ in cells] != [(row, col)]:
-                fail(f"{arrow} from {self.focus} said {spoken}, not the name of the cell at row {row}, column {col}")
-        else:
-            spoken = key(arrow, lambda spoken: len(cells_said(spoken)) >= COLS)
-            cells = cells_said(spoken)
-            if [(r, c) for r, c, _ in cells] != [(row, c) for c in range(1, COLS + 1)]:
-                fail(f"{arrow} from {self.focus} said {spoken}, not the cells of row {row}")
+        spoken = key(arrow, lambda spoken: cells_said(spoken))
+        cells = cells_said(spoken)
+        if [(r, c) for r, c, _ in cells] != [(row, col)]:
+            fail(f"{arrow} from {self.focus} said {spoken}, not the name of the cell at row {row}, column {col}")
         self.focus = (row, col)
         self.heard(spoken)
         return spoken
@@ -507,20 +501,16 @@ class Board:
 
 
 def to_board(shift=False):
-    """Tab (or Shift+Tab) onto the board: Orca speaks its name, the table's
-    size and the focus cell's row; returns what it spoke and that row's
-    cells."""
+    """Tab (or Shift+Tab) onto the board: Orca speaks its name, size and
+    role, then the focus cell alone; returns what it spoke and that cell."""
     name = "shift+Tab" if shift else "Tab"
-    spoken = key(name, lambda spoken: len(cells_said(spoken)) >= COLS)
+    spoken = key(name, lambda spoken: cells_said(spoken))
     heard = said(spoken)
-    board_name = f"Aknamező, {ROWS} sor × {COLS} oszlop."
-    if board_name not in heard or heard[heard.index(board_name) + 1] != f"table with {ROWS} rows {COLS} columns":
-        fail(f"{name} to the board said {spoken}")
+    board_name = f"Aknamező, {ROWS} sor × {COLS} oszlop panel."
     cells = cells_said(spoken)
-    row = cells[0][0]
-    if [(r, c) for r, c, _ in cells] != [(row, c) for c in range(1, COLS + 1)]:
-        fail(f"{name} to the board said {spoken}, not one row's cells")
-    return spoken, cells
+    if board_name not in heard or len(cells) != 1 or heard[heard.index(board_name) + 1] != said(spoken)[-1]:
+        fail(f"{name} to the board said {spoken}, not its name and then the focus cell alone")
+    return spoken, cells[0]
 
 
 def tab_to(pattern):
@@ -574,10 +564,10 @@ def play(path, seconds):
     show("End, Left in the column box", spoken)
     for pattern in (r"^Sorok 10 spin button\.$", r"^Mező check box not checked\.$"):
         tab_to(pattern)
-    spoken, cells = to_board()
-    show("Tab", said(spoken)[:4] + ["..."])
-    if cells[0] != (1, 1, "megjelölt") or any(shows != "fedett" for _, _, shows in cells[1:]):
-        fail(f"the board's first row reads {cells}")
+    spoken, cell = to_board()
+    show("Tab", said(spoken))
+    if cell != (1, 1, "megjelölt"):
+        fail(f"the board's focus cell reads {cell}")
     tab_to(re.escape(NEW_GAME_BUTTON) + r"\.$")
     board = Board((1, 1))
     board.heard(to_board(shift=True)[0])
@@ -631,10 +621,10 @@ def play(path, seconds):
                     fail(f"no number and flood fill in {games} games")
                 games += 1
                 key("Return", lambda spoken: "return " in spoken)
-                spoken, cells = to_board(shift=True)
-                if cells[0][0] != row or any(shows != "fedett" for _, _, shows in cells):
-                    fail(f"after New game the board's row {row} reads {cells}")
-                show("New game, Shift+Tab", said(spoken)[:4] + ["..."])
+                spoken, cell = to_board(shift=True)
+                if cell != (row, col, "fedett"):
+                    fail(f"after New game the board's focus cell reads {cell}")
+                show("New game, Shift+Tab", said(spoken))
                 board.shows = {}
                 board.heard(spoken)
                 continue
