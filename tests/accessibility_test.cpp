@@ -586,27 +586,6 @@ TEST_F(KeyboardTest, ACellIsNotToldOnceTheFocusHasGoneOn)
     EXPECT_EQ(LastFocus()->object(), form->BtUj);
 }
 
-// New game hides the board while it lays it, and Qt moves the focus on to
-// New game; back on the board, a focus cell that the smaller board hid is
-// no more, and the first cell takes its place.
-TEST_F(KeyboardTest, BackOnASmallerBoardTheFocusStartsFromTheFirstCell)
-{
-    NewGame(10, 15);
-    Show();
-    TabToBoard();
-    KeyTo(14, 9);
-    NewGame(5, 10);
-    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
-    EXPECT_EQ(form->PnTt->Surface().Focus(), nullptr);
-    QTest::keyClick(form->BtUj, Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), form->PnTt);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
-    EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 0)));
-    Key(Qt::Key_Right);
-    EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 1)));
-}
-
 // The same moves made with the mouse and with the keys leave both boards,
 // the boxes and the beeps alike.
 TEST_P(KeyPlayTest, KeysDoWhatTheMouseDoes)
@@ -654,38 +633,23 @@ TEST_P(KeyPlayTest, KeysDoWhatTheMouseDoes)
 INSTANTIATE_TEST_SUITE_P(Play, KeyPlayTest, ::testing::ValuesIn(kPlays),
                          [](const ::testing::TestParamInfo<PlayCase>& info) { return std::to_string(info.index); });
 
-// A frozen board gives the focus up and takes no key; Return is New game
-// on the board too; other keys are not the board's.
-TEST_F(KeyboardTest, FrozenBoardTakesNoKeyAndReturnIsNewGame)
+// Keys that are not the board's do nothing on it (a frozen board and Return:
+// BoardKeysTest).
+TEST_F(KeyboardTest, KeysThatAreNotTheBoardsDoNothingOnIt)
 {
     LayBoard({"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
     Show();
     TabToBoard();
-    // Keys that are not the board's.
+    const std::vector<QString> before = Seen(*form);
+    told.clear();
     Key(Qt::Key_A);
     Key(Qt::Key_Space, Qt::ControlModifier);
     Key(Qt::Key_F10);
     Key(Qt::Key_M, Qt::ControlModifier);
     Key(Qt::Key_Right, Qt::AltModifier);
-    EXPECT_FALSE(Cell(0, 0)->Down());
-    EXPECT_TRUE(Cell(0, 0)->Glyph().Empty());
+    EXPECT_EQ(Seen(*form), before);
     EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
-    Key(Qt::Key_Space);  // the mine
-    EXPECT_FALSE(form->PnTt->Enabled());
-    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
-    const std::vector<QString> frozen = Seen(*form);
-    // Sent to the board all the same.
-    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_M, Qt::Key_Menu})
-        Key(key);
-    EXPECT_EQ(Seen(*form), frozen);
-    EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
-
-    ScriptDraws(std::vector<double>(50, 0.1));
-    form->PnTt->SetEnabled(true);
-    form->PnTt->setFocus();
-    Key(Qt::Key_Return);
-    EXPECT_EQ(form->SafeLeft(), 50);  // a New game without a mine
-    EXPECT_TRUE(form->PnTt->Enabled());
+    EXPECT_EQ(Announced(), std::vector<QString>());
 }
 
 TEST_F(KeyboardTest, KeysWaitWhileInputIsHeld)
@@ -797,6 +761,17 @@ TEST_F(FormTest, WithoutAScreenReaderTheBoardTakesNoKeyAndSaysNothing)
     EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("vcl-announcement")), nullptr);
     EXPECT_TRUE(AccessibleOf(*Cell(0, 0))->actionInterface()->keyBindingsForAction(kOpen).isEmpty());
     EXPECT_FALSE(AccessibleOf(*Cell(0, 0))->state().focusable);
+    // A frozen board's widget is disabled, as Qt disables one, and a New game
+    // leaves the focus where Qt leaves it.
+    Click(0, 0);
+    EXPECT_FALSE(form->PnTt->isEnabled());
+    EXPECT_FALSE(form->PnTt->Surface().Frozen());
+    form->BtUj->setFocus();
+    ScriptDraws(std::vector<double>(50, 0.1));
+    form->BtUjClick(form->BtUj);
+    EXPECT_TRUE(form->PnTt->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
+    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("vcl-announcement")), nullptr);
 }
 
 // The focus mark: a dotted square inside the focus cell while the board has

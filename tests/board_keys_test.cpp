@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Playing by ear as fast as by eye: what the board's keys say and where the
-// focus cell goes while a screen reader listens, and what a flood fill tells
-// assistive technology, in one notice.
+// focus cell goes while a screen reader listens. Where a game ends and a new
+// one begins, and what a flood fill tells assistive technology, in one
+// notice.
 
 #include "game/cell_names.h"
 #include "tests/screen_reader.h"
 #include "vcl/board/notices.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -20,9 +22,161 @@ using namespace vcl;
 
 namespace {
 
+const std::vector<std::string> kOneMine = {"*....", ".....", ".....", ".....", ".....",
+                                           ".....", ".....", ".....", ".....", "....."};
+
+// The focus events told since `since`, by the cell's name (or the object's).
+std::vector<QString> FocusSince(std::size_t since)
+{
+    std::vector<QString> focus;
+    for (std::size_t i = since; i < told.size(); ++i)
+        if (told[i].type == QAccessible::Focus)
+            focus.push_back(told[i].name);
+    return focus;
+}
+
+// The place in `told` of the first announcement, and of the first focus
+// event, from `since`; told.size() for none.
+std::size_t FirstOf(std::size_t since, bool announcement)
+{
+    for (std::size_t i = since; i < told.size(); ++i) {
+        const bool is_announcement = told[i].type == QAccessible::ObjectShow && told[i].about != nullptr &&
+                                     told[i].about->object() != nullptr &&
+                                     told[i].about->object()->objectName() == QLatin1String("vcl-announcement");
+        if (announcement ? is_announcement : told[i].type == QAccessible::Focus)
+            return i;
+    }
+    return told.size();
+}
+
 class BoardKeysTest : public KeyboardTest {};
 
 }  // namespace
+
+// A game's end freezes the board; with a screen reader it keeps the focus,
+// and the cause is said with no focus change. The arrows still walk the
+// frozen board, but no key opens or marks. Return is New game from it.
+TEST_F(BoardKeysTest, AFrozenBoardKeepsTheFocusAndItsKeysOnlyRead)
+{
+    enum class Ending { Mine, Win, Time };
+    struct Case {
+        const char* what;
+        Ending ending;
+        const char* said;
+    };
+    for (const Case& end : {Case{"a mine", Ending::Mine, MineHitText}, Case{"the win", Ending::Win, WinText},
+                            Case{"the time", Ending::Time, TimeUpText}}) {
+        SCOPED_TRACE(end.what);
+        LayBoard(kOneMine);
+        Show();
+        TabToBoard();
+        KeyTo(0, 1);
+        Key(Qt::Key_Space);  // a number, and the countdown runs
+        switch (end.ending) {
+        case Ending::Mine:
+            KeyTo(0, 0);
+            break;
+        case Ending::Win:
+            KeyTo(9, 4);  // the flood of the rest
+            break;
+        case Ending::Time:
+            break;
+        }
+        const std::size_t ending = told.size();
+        if (end.ending == Ending::Time) {
+            form->Gauge1->SetProgress(0);
+            form->Timer1Timer(form->Timer1);
+        } else {
+            Key(Qt::Key_Space);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->PnTt->Enabled());
+        EXPECT_EQ(QApplication::focusWidget(), form->PnTt);
+        // The cause, and no word of the focus.
+        ASSERT_GT(told.size(), ending);
+        told.erase(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(ending));
+        EXPECT_EQ(Announced(), std::vector<QString>({QString::fromUtf8(end.said)}));
+        EXPECT_EQ(FocusSince(0), std::vector<QString>());
+        EXPECT_TRUE(AccessibleOf(*form->PnTt->Surface().Focus())->state().focused);
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(form->PnTt)->state().disabled);
+
+        // It reads, and nothing on it changes.
+        const std::vector<QString> frozen = Seen(*form);
+        KeyTo(4, 2);
+        EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(4, 2)));
+        for (const auto& [key, modifiers] :
+             {std::pair(Qt::Key_Space, Qt::NoModifier), std::pair(Qt::Key_M, Qt::NoModifier),
+              std::pair(Qt::Key_Menu, Qt::NoModifier), std::pair(Qt::Key_F10, Qt::ShiftModifier)})
+            Key(key, modifiers);
+        EXPECT_EQ(Seen(*form), frozen);
+        // Nor does the pointer, nor assistive technology.
+        Click(5, 2);
+        Click(5, 3, Qt::RightButton);
+        AccessibleOf(*Cell(6, 2))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Seen(*form), frozen);
+
+        // Return is New game, and the new board takes keys again.
+        ScriptDraws(std::vector<double>(50, 0.1));
+        Key(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form->PnTt->Enabled());
+        EXPECT_EQ(form->SafeLeft(), 50);
+        EXPECT_EQ(QApplication::focusWidget(), form->PnTt);
+        Key(Qt::Key_M);
+        EXPECT_FALSE(Cell(0, 0)->Glyph().Empty());
+        form->PnTt->clearFocus();
+    }
+}
+
+// New game lays the board out of sight. On the board it keeps the focus
+// there (Qt would move it on to another control), and the first cell is the
+// focus cell, told after the new board is said; from the New game button the
+// focus stays on the button, and back on the board the first cell is the
+// focus cell as well.
+TEST_F(BoardKeysTest, NewGameKeepsTheFocusWhereItWasAndStartsAtTheFirstCell)
+{
+    struct Case {
+        const char* what;
+        bool on_board;
+        int cols, rows;
+    };
+    for (const Case& game : {Case{"on the board, to a smaller board", true, 5, 10},
+                             Case{"on the board, to the same size", true, 10, 15},
+                             Case{"on the button", false, 5, 10}}) {
+        SCOPED_TRACE(game.what);
+        NewGame(10, 15);
+        Show();
+        TabToBoard();
+        KeyTo(14, 9);
+        if (!game.on_board)
+            form->BtUj->setFocus();
+        QCoreApplication::processEvents();
+        form->UdVsz->SetPosition(game.cols);
+        form->UdFugg->SetPosition(game.rows);
+        told.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->BoardCols, game.cols);
+        EXPECT_EQ(Announced(), std::vector<QString>({BoardName(game.rows, game.cols)}));
+        if (game.on_board) {
+            EXPECT_EQ(QApplication::focusWidget(), form->PnTt);
+            EXPECT_EQ(FocusSince(0), std::vector<QString>({QStringLiteral(u"1. sor, 1. oszlop: fedett")}));
+            EXPECT_LT(FirstOf(0, true), FirstOf(0, false));
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
+            EXPECT_EQ(FocusSince(0), std::vector<QString>());
+            QTest::keyClick(form->BtUj, Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(QApplication::focusWidget(), form->PnTt);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
+        EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 0)));
+        Key(Qt::Key_Right);
+        EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 1)));
+        form->PnTt->clearFocus();
+    }
+}
 
 // What changed on the board is told to assistive technology in one notice a
 // turn of the message loop, the table's changed part, and the focus cell on
@@ -65,14 +219,13 @@ TEST_F(BoardKeysTest, ChangesAreToldInOneNoticeOfTheChangedPart)
     std::printf("a flood of 875 cells: %.2f ms from the key to its announcement, offscreen\n",
                 std::chrono::duration<double, std::milli>(said - pressed).count());
     EXPECT_EQ(Announced(), std::vector<QString>({QString::fromUtf8(WinText)}));
-    // The frozen board has given the focus on: no cell on its own.
-    EXPECT_EQ(counts(), std::vector<int>({1, 0, 0}));
+    EXPECT_EQ(counts(), std::vector<int>({1, 1, 1}));  // the focus cell's name and latch
     EXPECT_EQ(part(), std::vector<int>({0, 24, 0, 34}));
 
     told.clear();
     LayBoard(std::vector<std::string>(25, std::string(17, '.') + "*" + std::string(17, '.')));
     QCoreApplication::processEvents();
-    EXPECT_EQ(counts(), std::vector<int>({1, 0, 0}));
+    EXPECT_EQ(counts(), std::vector<int>({1, 1, 1}));
     EXPECT_EQ(part(), std::vector<int>({0, 24, 0, 34}));
 
     // The sweep lets messages run after each row: one notice a row.

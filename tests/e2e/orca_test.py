@@ -29,8 +29,9 @@ screen, window manager and session bus. Three modes:
         M, announced as the cell's new state; Space on covered cells until
         one opening has been announced as a number (which the cell's name
         then tells as well), one as a flood fill's count, and one as a
-        mine hit, after which the focus is on New game; Return and
-        Shift+Tab back to a covered board after each mine hit.
+        mine hit, after which the frozen board keeps the focus and nothing
+        else is said; Return there is New game, said before the first cell,
+        the focus cell again.
       Gives up after SECONDS.
 
   orca_test.py win LOG ORCA-PID GAME-PID SECONDS WINS COLUMNS
@@ -67,6 +68,7 @@ KEY_NAME = re.compile(r"^\s+keyval_name=\((.+)\)$")
 RELEASED = re.compile(r"^\^\^\^\^\^ PROCESS ATSPI_KEY_RELEASED_EVENT: ")
 FOCUS = re.compile(r"^[\d:.]+ - ORCA: Changing locusOfFocus from .* to (.*)\. Notify: ")
 MOUSE = re.compile(r"^[\d:.]+ - EVENT SYNTHESIZER: Generating (\w+) mouse event at (\d+),(\d+)$")
+ECHO = re.compile(r"^[a-z]+( [a-z]+)* $")  # Orca naming a key as it is pressed
 
 deadline = 0.0
 started = 0.0
@@ -513,6 +515,21 @@ def to_board(shift=False):
     return spoken, cells[0]
 
 
+def new_board(board):
+    """Return on the frozen board is New game: it keeps the focus, the new
+    board is said, then the focus cell, the first one again (unless it was
+    the first already, which Orca does not say twice)."""
+    notice = f"notification Aknamező, {ROWS} sor × {COLS} oszlop."
+    moved = board.focus != (1, 1)
+    spoken = key("Return", lambda spoken: notice in spoken and (cells_said(spoken) or not moved))
+    cells = [i for i, text in enumerate(spoken) if SAID_CELL.match(text)]
+    if cells_said(spoken) != ([(1, 1, "fedett")] if moved else []) or any(i < spoken.index(notice) for i in cells):
+        fail(f"New game on the board said {spoken}")
+    show("New game on the frozen board", [notice] + said(spoken))
+    board.focus = (1, 1)
+    board.shows = {(1, 1): "fedett"}
+
+
 def tab_to(pattern):
     """Tab, and Orca speaks the control now focused."""
     regex = re.compile(pattern)
@@ -611,8 +628,9 @@ def play(path, seconds):
                     flood = notice
                     show(f"Space on {board.focus}", said(spoken) + [f"notification {notice}"])
             elif notice == MINE_HIT:
-                # A frozen board gives the focus to New game.
-                log.expect(re.escape(NEW_GAME_BUTTON), since, 10, "the focus on New game after the mine hit")
+                # A frozen board keeps the focus, and says only the cause.
+                if log.focus(since) or [t for t in said(spoken) if not ECHO.match(t)]:
+                    fail(f"after the mine hit the focus moved to {log.focus(since)}, and Orca said {spoken}")
                 show(f"Space on {board.focus}", said(spoken) + [f"notification {notice}"])
                 mine = notice
                 if number and flood:
@@ -620,13 +638,7 @@ def play(path, seconds):
                 if games == 10:
                     fail(f"no number and flood fill in {games} games")
                 games += 1
-                key("Return", lambda spoken: "return " in spoken)
-                spoken, cell = to_board(shift=True)
-                if cell != (row, col, "fedett"):
-                    fail(f"after New game the board's focus cell reads {cell}")
-                show("New game, Shift+Tab", said(spoken))
-                board.shows = {}
-                board.heard(spoken)
+                new_board(board)
                 continue
             else:
                 fail(f"Space on the cell at row {row}, column {col} was announced as '{notice}'")

@@ -202,6 +202,15 @@ class TPanelAccessible : public QAccessibleWidget, public QAccessibleTableInterf
 public:
     explicit TPanelAccessible(TPanel* panel) : QAccessibleWidget(panel, QAccessible::Pane) {}
 
+    // A frozen board keeps its widget enabled for the focus, and reads as
+    // what it is: disabled.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.disabled = !Panel().Enabled();
+        return state;
+    }
+
     void* interface_cast(QAccessible::InterfaceType t) override
     {
         if (t == QAccessible::TableInterface && Panel().AccessibleGrid())

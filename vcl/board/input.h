@@ -18,7 +18,7 @@
 // |                    | middle release, the        | gives it to its |                    |                  |
 // |                    | surface it is let go over  | default button; |                    |                  |
 // |                    | (1)                        | a table's keys  |                    |                  |
-// |                    |                            | (surface.h)     |                    |                  |
+// |                    |                            | (surface.h, (3))|                    |                  |
 // | a cell held        | the held control, by the   | as idle         | as idle; the hold  | as idle          |
 // | (left press on a   | surface's capture          |                 | goes on            |                  |
 // | windowless one)    | (surface.h, (2))           |                 |                    |                  |
@@ -39,6 +39,10 @@
 // (2) A press ends without a click when its release can no longer come: a
 //     popup takes the pointer, or the window is hidden, minimised or
 //     unmapped (PressWatch).
+// (3) A frozen table (a disabled panel that keeps the focus while assistive
+//     technology is active, panel.h) takes the keys that move its focus
+//     control, and no click: not from the mouse, a key or assistive
+//     technology.
 //
 // Qt runs the program's event filters the last installed first: the box's
 // and the hold's, made while they last, see the input before the press

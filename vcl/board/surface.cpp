@@ -62,7 +62,9 @@ void TSurface::Add(TPointerTarget& control)
 {
     host_.Add(control);
     if (!routed_) {
-        RouteReleasesTo(*widget_, [this](QPoint point) { return Taking(point) != nullptr; });
+        // Not while frozen: its widget, enabled, would be handed the release
+        // that it passes on to its parent, round and round.
+        RouteReleasesTo(*widget_, [this](QPoint point) { return !frozen_ && Taking(point) != nullptr; });
         routed_ = true;
     }
     if (!widget_->hasMouseTracking())
@@ -147,6 +149,19 @@ void TSurface::After(QEvent& event)
     case QEvent::Hide:
         ReleaseCapture();
         SetHover(nullptr);
+        // Hidden by the program, not by the window's being minimised: shown
+        // again, it starts from the first control.
+        if (!event.spontaneous())
+            focus_ = nullptr;
+        break;
+    case QEvent::Show:
+        if (!event.spontaneous() && keyboard_ && widget_->hasFocus()) {
+            focus_ = First();
+            if (focus_ != nullptr)
+                Redraw(*focus_);
+            // After the handler that showed it has said what it says.
+            QMetaObject::invokeMethod(widget_, [this] { TellFocus(); }, Qt::QueuedConnection);
+        }
         break;
     case QEvent::FocusIn:
         if (!keyboard_)
@@ -222,7 +237,7 @@ bool TSurface::Mouse(QMouseEvent& event)
     const TShiftState shift = ShiftOf(event);
     const auto local = [&pos](const TPointerTarget& control) { return pos - control.Rect().topLeft(); };
 
-    if (!widget_->isEnabled()) {
+    if (!TakesClicks()) {
         if (event.type() == QEvent::MouseMove && capture_ == nullptr)
             SetHover(Taking(pos));
         return false;
@@ -268,7 +283,7 @@ bool TSurface::Mouse(QMouseEvent& event)
             const QPoint at = local(*control);
             control->MouseUp(TMouseButton::mbLeft, shift, at.x(), at.y(), At(pos) == control);
             // The pointer may have come over another control on the way.
-            if (widget_->isEnabled() && widget_->isVisible())
+            if (TakesClicks() && widget_->isVisible())
                 SetHover(Taking(pos));
             return true;
         }
@@ -308,7 +323,7 @@ void TSurface::RunRequestedClick(const QEvent& event)
 // let go.
 void TSurface::ClickAtMiddle(TPointerTarget& control, TMouseButton button)
 {
-    if (control.TakesPointer() && widget_->isVisible() && widget_->isEnabled() && Shows(control))
+    if (control.TakesPointer() && widget_->isVisible() && TakesClicks() && Shows(control))
         control.AssistiveClick(button);
 }
 
@@ -340,6 +355,18 @@ void TSurface::SetKeyboard(bool on)
     widget_->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
     if (TPointerTarget* focus = Focus())
         Redraw(*focus);
+}
+
+bool TSurface::TakesClicks() const
+{
+    return widget_->isEnabled() && !frozen_;
+}
+
+void TSurface::SetFrozen(bool frozen)
+{
+    frozen_ = frozen;
+    if (frozen)
+        ReleaseCapture();
 }
 
 void TSurface::SetFocus(TPointerTarget* control)

@@ -25,24 +25,27 @@
 // - a press ends without a click (the control's CancelMode) when its
 //   release can no longer come (input.h's PressWatch), when the surface is
 //   disabled or hidden, or when the control is hidden, disabled or goes;
-// - a disabled surface (a frozen board) takes no press and no release, but
-//   its controls keep their looks and still follow the pointer by their own
-//   Enabled: the hover goes on. A hidden one ends the hover.
+// - a disabled or frozen surface (a frozen board) takes no press and no
+//   release, but its controls keep their looks and still follow the pointer
+//   by their own Enabled: the hover goes on. A hidden one ends the hover.
 //
 // The board's keyboard, while its owner turns it on (a panel that reads as
 // a table, while assistive technology is active): the widget is a Tab stop;
 // taking the focus it keeps a focus control, the first in reading order
-// where it has none; the keys of input.h's GridKeyOf move that control by a
-// row or a column, and click it, if it takes the pointer then. A disabled
-// surface takes no key (and Qt gives the focus on). Any other key goes on to
-// the widget.
+// where it has none, and again the first each time the widget is shown anew;
+// the keys of input.h's GridKeyOf move that control by a row or a column, and
+// click it, if it takes the pointer then. A frozen surface (its owner keeps
+// the widget enabled, so that it keeps the focus) takes no click, but moves;
+// a disabled one takes no key (and Qt gives the focus on). Any other key goes
+// on to the widget.
 //
 // The parts made by hand, each where Qt differs:
 // - the route: windowless controls have no widget for Qt to grab or hover;
 // - the focus control is told to assistive technology a turn of the loop
 //   after the widget takes the focus: Qt tells of the widget's own focus
 //   after its focus-in, which would bury the control's
-//   (KeyboardTest.TabIntoTheBoard...).
+//   (KeyboardTest.TabIntoTheBoard...); shown anew, a turn later too, after
+//   what the handler that showed it says (BoardKeysTest.NewGameKeeps...).
 
 #include "vcl/base/types.h"
 #include "vcl/board/grid.h"
@@ -147,6 +150,9 @@ public:
     void SetKeyboard(bool on);
     // The focus control, or null while none shows.
     TPointerTarget* Focus() const { return focus_ != nullptr && Grid().PlaceOf(*focus_) ? focus_ : nullptr; }
+    // Takes no click, though its widget is enabled.
+    bool Frozen() const { return frozen_; }
+    void SetFrozen(bool frozen);
 
 private:
     // Moves the focus control to one on the grid.
@@ -157,6 +163,8 @@ private:
         return Grid().Cells().empty() ? nullptr : static_cast<TPointerTarget*>(Grid().Cells().front());
     }
 
+    // Whether a click may reach its controls now.
+    bool TakesClicks() const;
     bool Mouse(QMouseEvent& event);
     bool Key(QKeyEvent& event);
     void Paint(const QPaintEvent& event);
@@ -175,6 +183,7 @@ private:
     std::unique_ptr<PressWatch> watch_;  // made with the first press
     bool routed_ = false;                // the release router knows the widget
     bool keyboard_ = false;
+    bool frozen_ = false;
     int last_paint_count_ = 0;
     mutable TGrid grid_;
     mutable bool grid_made_ = false;

@@ -71,6 +71,22 @@ void TPanel::SetAccessibleGrid(bool grid)
 void TPanel::SetKeyboard(bool on)
 {
     Surface().SetKeyboard(on);
+    ApplyEnabled();
+}
+
+void TPanel::ApplyEnabled()
+{
+    const bool keeps_focus = Surface().Keyboard();
+    Surface().SetFrozen(keeps_focus && !Enabled());
+    setEnabled(keeps_focus || Enabled());
+}
+
+bool TPanel::focusNextPrevChild(bool next)
+{
+    // Asked by Qt as the panel is hidden with the focus on it.
+    if (Surface().Keyboard() && !isVisible())
+        return true;
+    return TWidgetControl<QWidget>::focusNextPrevChild(next);
 }
 
 void TPanel::SetCaption(const String& caption)
