@@ -26,6 +26,39 @@ String OpenedText(int count)
     return IntToStr(count) + " mező felfedve";
 }
 
+String RowText(int row, const std::vector<const TSpeedButton*>& cells, const TBitmap& mine, const TBitmap& wrong_mark)
+{
+    // What one cell shows, short: "fedett", "üres", "3".
+    const String opened = "felfedett, ";
+    const auto shows = [&](const TSpeedButton& cell) {
+        const String said = CellShows(cell, mine, wrong_mark);
+        return said.startsWith(opened) ? said.mid(opened.size()) : said;
+    };
+    String runs;
+    for (std::size_t at = 0; at < cells.size();) {
+        const String what = shows(*cells[at]);
+        std::size_t end = at + 1;
+        const bool number = what.front().isDigit();
+        while (!number && end < cells.size() && shows(*cells[end]) == what)
+            ++end;
+        if (!runs.isEmpty())
+            runs += ", ";
+        runs += end - at > 1 ? IntToStr(static_cast<int>(end - at)) + " " + what : what;
+        at = end;
+    }
+    return IntToStr(row + 1) + ". sor: " + runs;
+}
+
+String StandingText(int seconds, int covered, int markers)
+{
+    return SecondsText(seconds) + ", " + IntToStr(covered) + " fedett mező, " + IntToStr(markers) + " jelölés";
+}
+
+String SecondsText(int seconds)
+{
+    return IntToStr(seconds) + " másodperc";
+}
+
 String CellName(const TSpeedButton& cell, const TBitmap& mine, const TBitmap& wrong_mark)
 {
     return IntToStr(CellRow(cell) + 1) + ". sor, " + IntToStr(CellColumn(cell) + 1) + ". oszlop: " +

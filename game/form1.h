@@ -4,7 +4,7 @@
 // The main window: the settings panel on the left, the board panel on the
 // right, and the hidden holders of the cell pictures. Its handlers live one
 // concern a file beside it: new_game.cpp, open_cell.cpp, mine_hit.cpp,
-// markers.cpp and countdown.cpp.
+// markers.cpp, countdown.cpp and asked.cpp.
 //
 // The names are Hungarian, after a two-letter kind: Pn panel, Bt button, Ed
 // edit, Ud up-down, Cb check box, Sb speed button.
@@ -38,6 +38,9 @@ public:
     // Any button let go on a cell: the right one marks it (jelöl, marks).
     void SbJelolMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     void Timer1Timer(vcl::TObject* Sender);  // one step of the countdown
+    // A screen reader's player asks with a key of the board about the focus
+    // cell's row, or how the game stands.
+    void PnTtAsk(const vcl::TSpeedButton& focus, vcl::TPanel::TAsk ask);
 
     // Every cell ever created, Cells[row][column]; null where no New game has
     // been yet. It only grows, and all of its rows have the same length.

@@ -647,6 +647,8 @@ TEST_F(KeyboardTest, KeysThatAreNotTheBoardsDoNothingOnIt)
     Key(Qt::Key_F10);
     Key(Qt::Key_M, Qt::ControlModifier);
     Key(Qt::Key_Right, Qt::AltModifier);
+    Key(Qt::Key_S, Qt::ShiftModifier);
+    Key(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(Seen(*form), before);
     EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
     EXPECT_EQ(Announced(), std::vector<QString>());
@@ -753,7 +755,7 @@ TEST_F(FormTest, WithoutAScreenReaderTheBoardTakesNoKeyAndSaysNothing)
     Show();
     EXPECT_FALSE(form->PnTt->Surface().Keyboard());
     EXPECT_EQ(form->PnTt->focusPolicy(), Qt::NoFocus);
-    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_M})
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_M, Qt::Key_S, Qt::Key_I, Qt::Key_F})
         QTest::keyClick(form->PnTt, key);
     EXPECT_FALSE(Cell(0, 0)->Down());
     EXPECT_FALSE(Cell(0, 1)->Down());

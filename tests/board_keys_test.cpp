@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Playing by ear as fast as by eye: what the board's keys say and where the
 // focus cell goes while a screen reader listens. Where a game ends and a new
-// one begins, and what a flood fill tells assistive technology, in one
-// notice.
+// one begins, what the keys ask, the cells that the last click changed, and
+// what a flood fill tells assistive technology, in one notice.
 
 #include "game/cell_names.h"
 #include "tests/screen_reader.h"
@@ -49,13 +49,26 @@ std::size_t FirstOf(std::size_t since, bool announcement)
     return told.size();
 }
 
-class BoardKeysTest : public KeyboardTest {};
+class BoardKeysTest : public KeyboardTest {
+protected:
+    // The announcements made by the keys, each pressed in turn on the board.
+    std::vector<QString> Said(const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& keys)
+    {
+        told.clear();
+        for (const auto& [key, modifiers] : keys)
+            Key(key, modifiers);
+        QCoreApplication::processEvents();
+        return Announced();
+    }
+    QString FocusName() const { return AccessibleOf(*form->PnTt->Surface().Focus())->text(QAccessible::Name); }
+};
 
 }  // namespace
 
 // A game's end freezes the board; with a screen reader it keeps the focus,
 // and the cause is said with no focus change. The arrows still walk the
-// frozen board, but no key opens or marks. Return is New game from it.
+// frozen board, S and I still answer and F steps through what the last
+// click changed, but no key opens or marks. Return is New game from it.
 TEST_F(BoardKeysTest, AFrozenBoardKeepsTheFocusAndItsKeysOnlyRead)
 {
     enum class Ending { Mine, Win, Time };
@@ -109,6 +122,8 @@ TEST_F(BoardKeysTest, AFrozenBoardKeepsTheFocusAndItsKeysOnlyRead)
               std::pair(Qt::Key_Menu, Qt::NoModifier), std::pair(Qt::Key_F10, Qt::ShiftModifier)})
             Key(key, modifiers);
         EXPECT_EQ(Seen(*form), frozen);
+        EXPECT_EQ(Said({{Qt::Key_S, Qt::NoModifier}}).size(), 1u);
+        EXPECT_EQ(Said({{Qt::Key_I, Qt::NoModifier}}).size(), 1u);
         // Nor does the pointer, nor assistive technology.
         Click(5, 2);
         Click(5, 3, Qt::RightButton);
@@ -176,6 +191,106 @@ TEST_F(BoardKeysTest, NewGameKeepsTheFocusWhereItWasAndStartsAtTheFirstCell)
         EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 1)));
         form->PnTt->clearFocus();
     }
+}
+
+// S says the focus cell's row, short, a run of like cells by its length; I
+// how the game stands: the time left in seconds, the cells not opened and
+// the markers, never the safe cells left.
+TEST_F(BoardKeysTest, SSaysTheRowAndIHowTheGameStands)
+{
+    LayBoard({"*....", ".....", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", "....."});
+    Show();
+    TabToBoard();
+    using K = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    const K s{Qt::Key_S, Qt::NoModifier};
+    const K i{Qt::Key_I, Qt::NoModifier};
+    EXPECT_EQ(Said({s, i}), std::vector<QString>({QStringLiteral(u"1. sor: 5 fedett"),
+                                                   QStringLiteral(u"150 másodperc, 50 fedett mező, 0 jelölés")}));
+    struct Step {
+        int row, col;
+        Qt::Key key;  // pressed on the cell before asking, or S for none
+        const char16_t* row_said;
+    };
+    const Step steps[] = {
+        {1, 1, Qt::Key_Space, u"2. sor: fedett, 2, 3 fedett"},
+        {1, 3, Qt::Key_M, u"2. sor: fedett, 2, fedett, megjelölt, fedett"},
+        {1, 2, Qt::Key_Space, u"2. sor: fedett, 2, 1, megjelölt, fedett"},
+        {1, 0, Qt::Key_Space, u"2. sor: 1, 2, 1, megjelölt, fedett"},
+        {9, 0, Qt::Key_Space, u"10. sor: 5 üres"},  // the flood of rows 5 to 10
+        {4, 2, Qt::Key_S, u"5. sor: 2, 3, 3, 3, 2"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.row) + "," + std::to_string(step.col));
+        KeyTo(step.row, step.col);
+        if (step.key != Qt::Key_S)
+            Key(step.key);
+        EXPECT_EQ(Said({s}), std::vector<QString>({QString::fromUtf16(step.row_said)}));
+    }
+    form->Timer1Timer(form->Timer1);
+    EXPECT_EQ(Said({i}), std::vector<QString>({QStringLiteral(u"149 másodperc, 17 fedett mező, 1 jelölés")}));
+    // After the mine: what the sweep shows.
+    KeyTo(0, 0);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Said({s}), std::vector<QString>({QStringLiteral(u"1. sor: akna, 4 fedett")}));
+    KeyTo(1, 3);
+    EXPECT_EQ(Said({s}), std::vector<QString>({QStringLiteral(u"2. sor: 1, 2, 1, téves jelölés, fedett")}));
+    // The mine that was clicked has latched.
+    EXPECT_EQ(Said({i}), std::vector<QString>({QStringLiteral(u"149 másodperc, 16 fedett mező, 0 jelölés")}));
+}
+
+// F moves the focus cell on to the next of the cells that the last click
+// changed, in reading order, and round from the last to the first; Shift+F
+// back. A click that changes nothing leaves them; a marking is its cell; a
+// New game forgets them.
+TEST_F(BoardKeysTest, FStepsThroughWhatTheLastClickChangedInReadingOrder)
+{
+    LayBoard({"..*..", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", ".....", "....*"});
+    Show();
+    TabToBoard();
+    using K = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    const K f{Qt::Key_F, Qt::NoModifier};
+    const K back{Qt::Key_F, Qt::ShiftModifier};
+    const auto steps = [&](const std::vector<K>& keys) {
+        std::vector<QString> names;
+        for (const auto& [key, modifiers] : keys) {
+            Key(key, modifiers);
+            names.push_back(FocusName());
+        }
+        return names;
+    };
+    // Nothing changed yet: F stays.
+    EXPECT_EQ(steps({f}), std::vector<QString>({QStringLiteral(u"1. sor, 1. oszlop: fedett")}));
+    Key(Qt::Key_Space);  // the flood of the two columns on the left, rows 1 and 2
+    EXPECT_EQ(Announced().back(), QStringLiteral(u"4 mező felfedve"));
+    EXPECT_EQ(steps({f, f, f, f, back, back}),
+              std::vector<QString>({QStringLiteral(u"1. sor, 2. oszlop: felfedett, 2"),
+                                    QStringLiteral(u"2. sor, 1. oszlop: felfedett, 2"),
+                                    QStringLiteral(u"2. sor, 2. oszlop: felfedett, 5"),
+                                    QStringLiteral(u"1. sor, 1. oszlop: felfedett, üres"),
+                                    QStringLiteral(u"2. sor, 2. oszlop: felfedett, 5"),
+                                    QStringLiteral(u"2. sor, 1. oszlop: felfedett, 2")}));
+    Key(Qt::Key_Space);  // open already: nothing changes, the cells stay
+    KeyTo(7, 3);
+    EXPECT_EQ(steps({back}), std::vector<QString>({QStringLiteral(u"2. sor, 2. oszlop: felfedett, 5")}));
+    KeyTo(6, 3);
+    Key(Qt::Key_M);
+    KeyTo(0, 4);
+    EXPECT_EQ(steps({f, f}), std::vector<QString>({QStringLiteral(u"7. sor, 4. oszlop: megjelölt"),
+                                                    QStringLiteral(u"7. sor, 4. oszlop: megjelölt")}));
+    // The flood of rows 4 to 10 (all but the mine), the marker it took off
+    // among them; from the last of them round to the first, and back.
+    KeyTo(9, 0);
+    Key(Qt::Key_Space);
+    KeyTo(9, 3);
+    EXPECT_EQ(steps({f, back, back}), std::vector<QString>({QStringLiteral(u"4. sor, 1. oszlop: felfedett, 2"),
+                                                             QStringLiteral(u"10. sor, 4. oszlop: felfedett, 1"),
+                                                             QStringLiteral(u"10. sor, 3. oszlop: felfedett, üres")}));
+    ScriptDraws(std::vector<double>(50, 0.1));
+    form->BtUjClick(form->BtUj);
+    QCoreApplication::processEvents();
+    KeyTo(3, 3);
+    EXPECT_EQ(steps({f, back}), std::vector<QString>({QStringLiteral(u"4. sor, 4. oszlop: fedett"),
+                                                       QStringLiteral(u"4. sor, 4. oszlop: fedett")}));
 }
 
 // What changed on the board is told to assistive technology in one notice a

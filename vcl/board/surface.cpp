@@ -76,6 +76,7 @@ void TSurface::Remove(TPointerTarget& control)
     Forget(control);
     if (focus_ == &control)
         focus_ = nullptr;
+    changes_.Forget(control);
     Redraw(control);
     host_.Remove(control);
 }
@@ -92,6 +93,8 @@ void TSurface::Forget(TPointerTarget& control)
 
 void TSurface::Changed(TPointerTarget& control, bool state_too)
 {
+    if (keyboard_)
+        changes_.Changed(control);
     NotifyWindowlessChange(control, state_too);
 }
 
@@ -281,7 +284,10 @@ bool TSurface::Mouse(QMouseEvent& event)
             TPointerTarget* control = std::exchange(capture_, nullptr);
             watch_->Stop();
             const QPoint at = local(*control);
-            control->MouseUp(TMouseButton::mbLeft, shift, at.x(), at.y(), At(pos) == control);
+            {
+                const TClickChanges::Scope click(changes_);
+                control->MouseUp(TMouseButton::mbLeft, shift, at.x(), at.y(), At(pos) == control);
+            }
             // The pointer may have come over another control on the way.
             if (TakesClicks() && widget_->isVisible())
                 SetHover(Taking(pos));
@@ -293,6 +299,7 @@ bool TSurface::Mouse(QMouseEvent& event)
         if (control == nullptr)
             return false;
         const QPoint at = local(*control);
+        const TClickChanges::Scope click(changes_);
         control->MouseUp(event.button() == Qt::RightButton ? TMouseButton::mbRight : TMouseButton::mbMiddle, shift,
                          at.x(), at.y(), true);
         return true;
@@ -323,8 +330,10 @@ void TSurface::RunRequestedClick(const QEvent& event)
 // let go.
 void TSurface::ClickAtMiddle(TPointerTarget& control, TMouseButton button)
 {
-    if (control.TakesPointer() && widget_->isVisible() && TakesClicks() && Shows(control))
+    if (control.TakesPointer() && widget_->isVisible() && TakesClicks() && Shows(control)) {
+        const TClickChanges::Scope click(changes_);
         control.AssistiveClick(button);
+    }
 }
 
 // --- The grid -----------------------------------------------------------------------
@@ -416,6 +425,20 @@ bool TSurface::Key(QKeyEvent& event)
     case TGridKey::gkLeftClick:
     case TGridKey::gkRightClick:
         ClickAtMiddle(*focus, key == TGridKey::gkLeftClick ? TMouseButton::mbLeft : TMouseButton::mbRight);
+        break;
+    case TGridKey::gkNextChanged:
+    case TGridKey::gkPriorChanged:
+        // Only pointer targets are ever put on the host.
+        if (TWindowless* next = changes_.Step(Grid(), *focus, key == TGridKey::gkNextChanged ? 1 : -1))
+            SetFocus(static_cast<TPointerTarget*>(next));
+        break;
+    case TGridKey::gkAskRow:
+    case TGridKey::gkAskWhole:
+        if (ask_) {
+            // A copy: the answer may end the handler's owner.
+            const TAskHandler ask = ask_;
+            ask(key, *focus);
+        }
         break;
     case TGridKey::gkNone:
         break;

@@ -33,11 +33,19 @@
 // a table, while assistive technology is active): the widget is a Tab stop;
 // taking the focus it keeps a focus control, the first in reading order
 // where it has none, and again the first each time the widget is shown anew;
-// the keys of input.h's GridKeyOf move that control by a row or a column, and
-// click it, if it takes the pointer then. A frozen surface (its owner keeps
-// the widget enabled, so that it keeps the focus) takes no click, but moves;
-// a disabled one takes no key (and Qt gives the focus on). Any other key goes
+// the keys of input.h's GridKeyOf move that control by a row or a column, or
+// on to the next or back to the last of the controls that the last click
+// changed (in reading order, round from the end to the start), click it, if
+// it takes the pointer then, and ask about its row or the whole, which the
+// owner's ask handler answers. A frozen surface (its owner keeps the widget
+// enabled, so that it keeps the focus) takes no click, but moves and asks; a
+// disabled one takes no key (and Qt gives the focus on). Any other key goes
 // on to the widget.
+//
+// The controls that the last click changed are those that told the surface
+// of a change (Changed) while a click of its own ran: from the pointer, a key
+// or assistive technology. A click that changes nothing leaves them as they
+// were; a change told outside a click forgets them.
 //
 // The parts made by hand, each where Qt differs:
 // - the route: windowless controls have no widget for Qt to grab or hover;
@@ -48,6 +56,7 @@
 //   what the handler that showed it says (BoardKeysTest.NewGameKeeps...).
 
 #include "vcl/base/types.h"
+#include "vcl/board/changes.h"
 #include "vcl/board/grid.h"
 #include "vcl/board/host.h"
 
@@ -55,6 +64,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +77,7 @@ class QWidget;
 namespace vcl {
 
 class PressWatch;
+enum class TGridKey;  // input.h
 
 // A control without a window, as its surface meets it: drawn and found by
 // the host, and handed the pointer in its own coordinates.
@@ -153,6 +164,10 @@ public:
     // Takes no click, though its widget is enabled.
     bool Frozen() const { return frozen_; }
     void SetFrozen(bool frozen);
+    // What answers the keys that ask (gkAskRow, gkAskWhole), with the focus
+    // control.
+    using TAskHandler = std::function<void(TGridKey, TPointerTarget& focus)>;
+    void SetAskHandler(TAskHandler handler) { ask_ = std::move(handler); }
 
 private:
     // Moves the focus control to one on the grid.
@@ -184,6 +199,8 @@ private:
     bool routed_ = false;                // the release router knows the widget
     bool keyboard_ = false;
     bool frozen_ = false;
+    TAskHandler ask_;
+    TClickChanges changes_;  // what the last click changed, while the keyboard is on
     int last_paint_count_ = 0;
     mutable TGrid grid_;
     mutable bool grid_made_ = false;

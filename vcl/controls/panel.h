@@ -55,6 +55,10 @@ public:
     };
     std::function<String(const TSpeedButton&)> OnAccessibleName;
     std::function<TActionText(const TSpeedButton&, TMouseButton)> OnAccessibleAction;
+    // The player asks with a key of the board's (input.h) about the focus
+    // cell's row, or about the whole; the handler says the answer.
+    enum class TAsk { akRow, akWhole };
+    std::function<void(const TSpeedButton& focus, TAsk ask)> OnAccessibleAsk;
 
     // Assistive technology has become active or inactive, for a panel that
     // reads as a table (also called when it stops reading as one).
