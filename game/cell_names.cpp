@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/cell_names.h"
 
-#include "game/board.h"
-
 using namespace vcl;
 
 String CellShows(const TSpeedButton& cell, const TBitmap& mine, const TBitmap& wrong_mark)
@@ -21,9 +19,21 @@ String CellShows(const TSpeedButton& cell, const TBitmap& mine, const TBitmap& w
     return "felfedett, " + cell.Caption();
 }
 
-String OpenedText(int count)
+namespace {
+
+// "3. sor", or "3–7. sor" for more than one, counted from 1.
+String Lines(int first, int last, const char* what)
 {
-    return IntToStr(count) + " mező felfedve";
+    const String to = last > first ? "–" + IntToStr(last + 1) : String();
+    return IntToStr(first + 1) + to + ". " + what;
+}
+
+}  // namespace
+
+String OpenedText(int count, const CellSpan& span)
+{
+    return IntToStr(count) + " mező felfedve, " + Lines(span.first_row, span.last_row, "sor") + ", " +
+           Lines(span.first_col, span.last_col, "oszlop");
 }
 
 String RowText(int row, const std::vector<const TSpeedButton*>& cells, const TBitmap& mine, const TBitmap& wrong_mark)

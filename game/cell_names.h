@@ -6,6 +6,7 @@
 // actions, opening and marking. The board: its size, a row of it, and how the
 // game stands. And what is said when a game ends.
 
+#include "game/board.h"
 #include "vcl/base/types.h"
 #include "vcl/controls/panel.h"
 #include "vcl/controls/speedbutton.h"
@@ -20,8 +21,10 @@ vcl::String CellName(const vcl::TSpeedButton& cell, const vcl::TBitmap& mine, co
 // said after a cell is opened or marked.
 vcl::String CellShows(const vcl::TSpeedButton& cell, const vcl::TBitmap& mine, const vcl::TBitmap& wrong_mark);
 
-// What is said when one opening has opened `count` cells, more than one.
-vcl::String OpenedText(int count);
+// What is said when one opening has opened `count` cells, more than one, and
+// where, by the rows and columns they lie in (`span`, counted from 0):
+// "27 mező felfedve, 3–7. sor, 2–9. oszlop".
+vcl::String OpenedText(int count, const CellSpan& span);
 
 // A row of the board (`row` counted from 0), its cells from the left: what
 // each shows, a run of like cells but numbers told by its length:

@@ -9,6 +9,7 @@
 // The names are Hungarian, after a two-letter kind: Pn panel, Bt button, Ed
 // edit, Ud up-down, Cb check box, Sb speed button.
 
+#include "game/board.h"
 #include "vcl/vcl.h"
 
 #include <vector>
@@ -54,8 +55,9 @@ public:
     void SetSafeLeft(int count) { PnTt->SetTag(count); }
 
 private:
-    // Opens a cell, and the flood fill from it, as a left click does.
-    void OpenCell(vcl::TSpeedButton* cell);
+    // Opens a cell, and the flood fill from it, as a left click does;
+    // `opened` takes in the place of each cell that it opens.
+    void OpenCell(vcl::TSpeedButton* cell, CellSpan& opened);
     void HitMine(vcl::TSpeedButton& cell);
 };
 

@@ -728,7 +728,7 @@ TEST_F(KeyboardTest, WhatAnOpeningOrAMarkingDidIsSaidOnce)
         {0, 4, Qt::Key_M, u"megjelölt"},
         {0, 4, Qt::Key_M, u"fedett"},
         {1, 1, Qt::Key_M, nullptr},                 // an open cell takes no marker
-        {5, 0, Qt::Key_Space, u"30 mező felfedve"},  // rows 5 to 10
+        {5, 0, Qt::Key_Space, u"30 mező felfedve, 5–10. sor, 1–5. oszlop"},
         {0, 0, Qt::Key_Space, u"Akna! A játéknak vége."},
     };
     for (const Step& step : steps) {

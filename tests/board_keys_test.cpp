@@ -261,7 +261,7 @@ TEST_F(BoardKeysTest, FStepsThroughWhatTheLastClickChangedInReadingOrder)
     // Nothing changed yet: F stays.
     EXPECT_EQ(steps({f}), std::vector<QString>({QStringLiteral(u"1. sor, 1. oszlop: fedett")}));
     Key(Qt::Key_Space);  // the flood of the two columns on the left, rows 1 and 2
-    EXPECT_EQ(Announced().back(), QStringLiteral(u"4 mező felfedve"));
+    EXPECT_EQ(Announced().back(), QStringLiteral(u"4 mező felfedve, 1–2. sor, 1–2. oszlop"));
     EXPECT_EQ(steps({f, f, f, f, back, back}),
               std::vector<QString>({QStringLiteral(u"1. sor, 2. oszlop: felfedett, 2"),
                                     QStringLiteral(u"2. sor, 1. oszlop: felfedett, 2"),

@@ -28,7 +28,7 @@ screen, window manager and session bus. Three modes:
         column;
         M, announced as the cell's new state; Space on covered cells until
         one opening has been announced as a number (which the cell's name
-        then tells as well), one as a flood fill's count, and one as a
+        then tells as well), one as a flood fill's count and place, and one as a
         mine hit, after which the frozen board keeps the focus and nothing
         else is said; Return there is New game, said before the first cell,
         the focus cell again.
@@ -621,7 +621,7 @@ def play(path, seconds):
                         fail(f"after '{notice}' the cell reads '{board.shows[row, col]}'")
                     number = notice
                     show(f"Space on {board.focus}", said(spoken) + [f"notification {notice}"])
-            elif re.fullmatch(r"(\d+) mező felfedve\.", notice):
+            elif re.fullmatch(r"(\d+) mező felfedve, \d+(–\d+)?\. sor, \d+(–\d+)?\. oszlop\.", notice):
                 if int(notice.split()[0]) < 2:
                     fail(f"a flood fill was announced as '{notice}'")
                 if flood is None:
