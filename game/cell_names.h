@@ -37,7 +37,7 @@ vcl::String RowText(int row, const std::vector<const vcl::TSpeedButton*>& cells,
 // cells left: "123 másodperc, 41 fedett mező, 5 jelölés".
 vcl::String StandingText(int seconds, int covered, int markers);
 
-// The time left: "123 másodperc".
+// The time left, as the gauge reads to a screen reader: "123 másodperc".
 vcl::String SecondsText(int seconds);
 
 // The names of a cell's actions: the left button opens it, the right one

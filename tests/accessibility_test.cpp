@@ -146,13 +146,17 @@ TEST_F(FormTest, ControlsHaveNamesRolesAndValues)
     EXPECT_EQ(Accessible(form.get())->role(), QAccessible::Window);
     EXPECT_EQ(Name(form.get()), QStringLiteral("Durgonda"));
 
+    // The gauge reads as the time left, in seconds: a text, which a screen
+    // reader does not speak as a percentage at each tenth of the way.
     QAccessibleInterface* gauge = Accessible(form->Gauge1);
-    EXPECT_EQ(gauge->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(gauge->role(), QAccessible::StaticText);
     EXPECT_EQ(gauge->text(QAccessible::Name), QStringLiteral(u"Hátralévő idő"));
     ASSERT_NE(gauge->valueInterface(), nullptr);
     EXPECT_EQ(gauge->valueInterface()->currentValue().toInt(), 350);
     EXPECT_EQ(gauge->valueInterface()->maximumValue().toInt(), 350);
-    EXPECT_EQ(gauge->text(QAccessible::Value), "100%");
+    EXPECT_EQ(gauge->text(QAccessible::Value), QStringLiteral(u"350 másodperc"));
+    form->Gauge1->SetProgress(123);
+    EXPECT_EQ(gauge->text(QAccessible::Value), QStringLiteral(u"123 másodperc"));
 }
 
 // A screen reader reviews a size box as any line edit: its characters, the
