@@ -10,11 +10,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -366,4 +370,41 @@ TEST_F(BoardKeysTest, ChangesAreToldInOneNoticeOfTheChangedPart)
     QCoreApplication::processEvents();
     EXPECT_EQ(counts(), std::vector<int>({0, 0, 0}));
     EXPECT_EQ(Announced(), std::vector<QString>({QString::fromUtf8(WinText)}));
+}
+
+// With a real screen reader: a flood of the largest board but its last
+// corner, walled off by three mines, for the time from the key to Orca's word
+// of it and of the next keys, a New game on the board among them
+// (e2e.orca_flood runs this under Orca on its X screen and times it from
+// Orca's log). Elsewhere it is skipped.
+TEST_F(FormTest, UnderOrcaAFloodOfTheLargestBoard)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DURGONDA_ORCA_DISPLAY"))
+        GTEST_SKIP() << "needs Orca on an X server; e2e.orca_flood runs it there";
+    // The message loop as the game runs it, answering the screen reader's
+    // questions at once (QTest::qWaitFor sleeps between its turns).
+    const auto run_until = [](const std::function<bool()>& done, int ms) {
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        look.start(20);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        return done();
+    };
+    std::vector<std::string> rows(25, std::string(35, '.'));
+    rows[23][33] = rows[23][34] = rows[24][33] = '*';
+    LayBoard(rows);
+    ScriptDraws(std::vector<double>(35 * 25, 0.1));  // the New game after it
+    Show();
+    ASSERT_TRUE(run_until([] { return QAccessible::isActive(); }, 10000)) << "no screen reader came";
+    form->PnTt->setFocus();
+    ASSERT_TRUE(run_until([&] { return form->SafeLeft() == 1; }, 60000)) << "no flood came";
+    std::printf("the flood: %d cells opened\n", 875 - 3 - 1);
+    std::fflush(stdout);
+    // For the keys after it, until the player is done.
+    run_until([&] { return !form->isVisible(); }, 30000);
 }

@@ -25,14 +25,18 @@ screen, window manager and session bus. Three modes:
         the caret's character read as the caret moves), the Mező check box,
         the board (its name and size, then the focus cell alone), New game;
       - on the board: the arrows, each cell spoken alone by its row and
-        column;
-        M, announced as the cell's new state; Space on covered cells until
-        one opening has been announced as a number (which the cell's name
-        then tells as well), one as a flood fill's count and place, and one as a
-        mine hit, after which the frozen board keeps the focus and nothing
-        else is said; Return there is New game, said before the first cell,
-        the focus cell again.
+        column; M, announced as the cell's new state; Space on covered cells
+        until one opening has been announced as a number (which the cell's
+        name then tells as well), one as a flood fill's count and place, and
+        one as a mine hit, after which the frozen board keeps the focus and
+        nothing else is said; Return there is New game, said before the
+        first cell, the focus cell again.
       Gives up after SECONDS.
+
+  orca_test.py flood LOG ORCA-PID GAME-PID SECONDS
+      with the unit test under Orca for GAME (orca_test.sh flood): Space
+      opens all of the largest board but a corner, and the flood's notice
+      and the answers to the next keys are checked and timed from each key.
 
   orca_test.py win LOG ORCA-PID GAME-PID SECONDS WINS COLUMNS
       a player by ear (orca_player.py) plays games on a board of COLUMNS
@@ -665,6 +669,48 @@ def win(path, seconds, wins, cols):
     note("PASS")
 
 
+def timed_key(name, what, wanted, seconds=20.0):
+    """Presses `name` once Orca is idle and returns the seconds until Orca
+    first spoke words that `wanted` takes, and those words."""
+    settle()
+    since = log.mark()
+    pressed = time.monotonic()
+    xdotool_key(name)
+    text = log.wait(what, lambda: next((t for t in log.spoken(since) if wanted(t)), None), seconds,
+                    lambda: f"; it said {log.spoken(since)}")
+    return log.first_words(since, wanted) - pressed, text
+
+
+def flood(path, seconds):
+    """The unit test under Orca has laid a 35 x 25 board whose last corner
+    three mines wall off, and given the board the focus: Space on the first
+    cell opens all the rest, 871 cells. What Orca says, and how soon, for
+    that key and the keys after it: an arrow, the row, the time, an arrow,
+    New game on the board (Return; the first cell is the focus cell again),
+    and an arrow on the new board."""
+    global log, deadline, started
+    started = time.monotonic()
+    deadline = started + seconds
+    log = Log(path)
+    log.expect(re.escape("1. sor, 1. oszlop: fedett."), 0, 30, "the board's first cell")
+    notice = "871 mező felfedve, 1–25. sor, 1–35. oszlop."
+    took, said = timed_key("space", "the flood's notice", lambda t: t.startswith("notification "))
+    if said != f"notification {notice}":
+        fail(f"the flood of 871 cells was announced as '{said}'")
+    note(f"Space, a flood of 871 cells: '{said}' after {took:.2f} s")
+    for name, want in (("Right", r"1\. sor, 2\. oszlop: felfedett, üres\."),
+                       ("s", r"notification 1\. sor: 35 üres\."),
+                       ("i", r"notification (600|59\d) másodperc, 4 fedett mező, 0 jelölés\."),
+                       ("Down", r"2\. sor, 2\. oszlop: felfedett, üres\."),
+                       ("Return", r"notification Aknamező, 25 sor × 35 oszlop\."),
+                       ("Right", r"1\. sor, 2\. oszlop: fedett\.")):
+        took, said = timed_key(name, f"Orca's answer to {name}", lambda t: not ECHO.match(t))
+        if not re.fullmatch(want, said):
+            fail(f"{name} after the flood said '{said}'")
+        note(f"{name}: '{said}' after {took:.2f} s")
+    note("PASS")
+
+
 def run_orca(args):
     from orca import debug
 
@@ -686,9 +732,9 @@ def run_orca(args):
 def main():
     if len(sys.argv) >= 2 and sys.argv[1] == "orca":
         run_orca(sys.argv[2:])
-    if len(sys.argv) == 6 and sys.argv[1] == "play":
+    if len(sys.argv) == 6 and sys.argv[1] in ("play", "flood"):
         pids["Orca"], pids["the game"] = int(sys.argv[3]), int(sys.argv[4])
-        play(sys.argv[2], float(sys.argv[5]))
+        (play if sys.argv[1] == "play" else flood)(sys.argv[2], float(sys.argv[5]))
         return
     if len(sys.argv) == 8 and sys.argv[1] == "win":
         pids["Orca"], pids["the game"] = int(sys.argv[3]), int(sys.argv[4])
