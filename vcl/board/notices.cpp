@@ -23,10 +23,11 @@ std::unordered_map<const TWindowless*, QAccessible::Id>& AccessibleIds()
 
 TAccessibleMaker maker = nullptr;
 
-// The controls whose change is still to be told, in the order they first
-// changed, each once, and whether their state changed too.
+// The controls whose change is still to be told, by their interfaces (one
+// that goes meanwhile is gone from Qt's register too), in the order they
+// first changed, each once, and whether their state changed too.
 struct TPending {
-    const TWindowless* control;
+    QAccessible::Id id;
     bool state_too;
 };
 std::vector<TPending>& Pending()
@@ -34,9 +35,9 @@ std::vector<TPending>& Pending()
     static std::vector<TPending> pending;
     return pending;
 }
-std::unordered_map<const TWindowless*, std::size_t>& PendingAt()
+std::unordered_map<QAccessible::Id, std::size_t>& PendingAt()
 {
-    static std::unordered_map<const TWindowless*, std::size_t> at;
+    static std::unordered_map<QAccessible::Id, std::size_t> at;
     return at;
 }
 bool flush_posted = false;
@@ -70,7 +71,7 @@ void TellPending()
         return;
     std::vector<TPart> parts;
     for (const TPending& each : pending) {
-        QAccessibleInterface* interface = each.control != nullptr ? RegisteredAccessible(*each.control) : nullptr;
+        QAccessibleInterface* interface = QAccessible::accessibleInterface(each.id);
         if (interface == nullptr)
             continue;
         QAccessibleTableCellInterface* cell = interface->tableCellInterface();
@@ -106,15 +107,18 @@ void TellPending()
 
 void NotifyWindowlessChange(const TWindowless& control, bool state_too)
 {
-    if (!QAccessible::isActive() || RegisteredAccessible(control) == nullptr)
+    if (!QAccessible::isActive())
+        return;
+    const auto found = AccessibleIds().find(&control);
+    if (found == AccessibleIds().end())
         return;
     auto& pending = Pending();
-    const auto [at, added] = PendingAt().try_emplace(&control, pending.size());
+    const auto [at, added] = PendingAt().try_emplace(found->second, pending.size());
     if (!added) {
         pending[at->second].state_too = pending[at->second].state_too || state_too;
         return;
     }
-    pending.push_back({&control, state_too});
+    pending.push_back({found->second, state_too});
     if (!flush_posted && QCoreApplication::instance() != nullptr) {
         flush_posted = true;
         QMetaObject::invokeMethod(QCoreApplication::instance(), TellPending, Qt::QueuedConnection);
@@ -163,11 +167,6 @@ void SetWindowlessAccessibleMaker(TAccessibleMaker made_by)
 
 void ForgetAccessible(const TWindowless& control)
 {
-    // One that goes before its change is told is left out.
-    if (const auto at = PendingAt().find(&control); at != PendingAt().end()) {
-        Pending()[at->second].control = nullptr;
-        PendingAt().erase(at);
-    }
     auto& ids = AccessibleIds();
     if (const auto found = ids.find(&control); found != ids.end()) {
         const QAccessible::Id id = found->second;
