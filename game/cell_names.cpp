@@ -21,11 +21,11 @@ String CellShows(const TSpeedButton& cell, const TBitmap& mine, const TBitmap& w
 
 namespace {
 
-// "3. sor", or "3–7. sor" for more than one, counted from 1.
+// "3–7. sor", counted from 1: a flood fill opens two rows and two columns
+// at least, a cell and its neighbours.
 String Lines(int first, int last, const char* what)
 {
-    const String to = last > first ? "–" + IntToStr(last + 1) : String();
-    return IntToStr(first + 1) + to + ". " + what;
+    return IntToStr(first + 1) + "–" + IntToStr(last + 1) + ". " + what;
 }
 
 }  // namespace
