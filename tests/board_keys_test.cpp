@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QEventLoop>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 
 #include <algorithm>
@@ -162,7 +163,8 @@ TEST_F(BoardKeysTest, NewGameKeepsTheFocusWhereItWasAndStartsAtTheFirstCell)
     };
     for (const Case& game : {Case{"on the board, to a smaller board", true, 5, 10},
                              Case{"on the board, to the same size", true, 10, 15},
-                             Case{"on the button", false, 5, 10}}) {
+                             Case{"on the button, to a smaller board", false, 5, 10},
+                             Case{"on the button, to the same size", false, 10, 15}}) {
         SCOPED_TRACE(game.what);
         NewGame(10, 15);
         Show();
@@ -276,11 +278,13 @@ TEST_F(BoardKeysTest, FStepsThroughWhatTheLastClickChangedInReadingOrder)
     Key(Qt::Key_Space);  // open already: nothing changes, the cells stay
     KeyTo(7, 3);
     EXPECT_EQ(steps({back}), std::vector<QString>({QStringLiteral(u"2. sor, 2. oszlop: felfedett, 5")}));
-    KeyTo(6, 3);
-    Key(Qt::Key_M);
+    // The mouse's clicks count as well: a marker, and an opening.
+    Click(6, 3, Qt::RightButton);
     KeyTo(0, 4);
     EXPECT_EQ(steps({f, f}), std::vector<QString>({QStringLiteral(u"7. sor, 4. oszlop: megjelölt"),
                                                     QStringLiteral(u"7. sor, 4. oszlop: megjelölt")}));
+    Click(0, 4);  // the flood of the top right corner
+    EXPECT_EQ(steps({back}), std::vector<QString>({QStringLiteral(u"2. sor, 5. oszlop: felfedett, 2")}));
     // The flood of rows 4 to 10 (all but the mine), the marker it took off
     // among them; from the last of them round to the first, and back.
     KeyTo(9, 0);
@@ -295,6 +299,46 @@ TEST_F(BoardKeysTest, FStepsThroughWhatTheLastClickChangedInReadingOrder)
     KeyTo(3, 3);
     EXPECT_EQ(steps({f, back}), std::vector<QString>({QStringLiteral(u"4. sor, 4. oszlop: fedett"),
                                                        QStringLiteral(u"4. sor, 4. oszlop: fedett")}));
+}
+
+// The board's own ways of keeping the focus last only while the screen
+// reader does: leaving, it leaves a frozen board disabled, as Qt disables it;
+// coming back, the board is frozen again with its widget enabled. A press
+// held as the board freezes ends without a click. The focus cell stays where
+// it was when the window is hidden and shown by the window system.
+TEST_F(BoardKeysTest, FreezingFollowsTheScreenReaderAndEndsAHeldPress)
+{
+    LayBoard(kOneMine);
+    Show();
+    TabToBoard();
+    KeyTo(3, 3);
+    for (const bool spontaneous : {true, false}) {
+        QHideEvent hide;
+        QShowEvent show;
+        if (spontaneous) {
+            QSpontaneKeyEvent::setSpontaneous(&hide);
+            QSpontaneKeyEvent::setSpontaneous(&show);
+        }
+        // Delivered as they are (sendEvent would take the flag off).
+        QCoreApplication::instance()->notify(form->PnTt, &hide);
+        QCoreApplication::instance()->notify(form->PnTt, &show);
+        EXPECT_EQ(form->PnTt->Surface().Focus(), spontaneous ? Cell(3, 3) : Cell(0, 0)) << spontaneous;
+    }
+    QTest::mousePress(form->PnTt, Qt::LeftButton, Qt::NoModifier, OnBoard(5, 2));
+    ASSERT_TRUE(Cell(5, 2)->Held());
+    form->Gauge1->SetProgress(0);
+    form->Timer1Timer(form->Timer1);
+    EXPECT_FALSE(Cell(5, 2)->Held());
+    QTest::mouseRelease(form->PnTt, Qt::LeftButton, Qt::NoModifier, OnBoard(5, 2));
+    EXPECT_FALSE(Cell(5, 2)->Down());
+    EXPECT_TRUE(form->PnTt->Surface().Frozen());
+    EXPECT_TRUE(form->PnTt->isEnabled());
+    ScreenReader(false);
+    EXPECT_FALSE(form->PnTt->Surface().Frozen());
+    EXPECT_FALSE(form->PnTt->isEnabled());
+    ScreenReader(true);
+    EXPECT_TRUE(form->PnTt->Surface().Frozen());
+    EXPECT_TRUE(form->PnTt->isEnabled());
 }
 
 // What changed on the board is told to assistive technology in one notice a
