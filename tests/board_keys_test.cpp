@@ -418,9 +418,10 @@ TEST_F(BoardKeysTest, ChangesAreToldInOneNoticeOfTheChangedPart)
 
 // With a real screen reader: a flood of the largest board but its last
 // corner, walled off by three mines, for the time from the key to Orca's word
-// of it and of the next keys, a New game on the board among them
-// (e2e.orca_flood runs this under Orca on its X screen and times it from
-// Orca's log). Elsewhere it is skipped.
+// of it and of the next keys, a New game on the board among them; then, once
+// the focus cell has moved on the new board, the time runs out (e2e.orca_flood
+// runs this under Orca on its X screen and times it from Orca's log).
+// Elsewhere it is skipped.
 TEST_F(FormTest, UnderOrcaAFloodOfTheLargestBoard)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DURGONDA_ORCA_DISPLAY"))
@@ -449,6 +450,12 @@ TEST_F(FormTest, UnderOrcaAFloodOfTheLargestBoard)
     ASSERT_TRUE(run_until([&] { return form->SafeLeft() == 1; }, 60000)) << "no flood came";
     std::printf("the flood: %d cells opened\n", 875 - 3 - 1);
     std::fflush(stdout);
+    ASSERT_TRUE(run_until([&] { return form->SafeLeft() == 875 && form->PnTt->Surface().Focus() == Cell(0, 1); },
+                          30000))
+        << "no New game and no step on the new board";
+    // The countdown's last tick, as the timer would give it.
+    form->Gauge1->SetProgress(0);
+    form->Timer1Timer(form->Timer1);
     // For the keys after it, until the player is done.
     run_until([&] { return !form->isVisible(); }, 30000);
 }

@@ -687,7 +687,8 @@ def flood(path, seconds):
     cell opens all the rest, 871 cells. What Orca says, and how soon, for
     that key and the keys after it: an arrow, the row, the time, an arrow,
     New game on the board (Return; the first cell is the focus cell again),
-    and an arrow on the new board."""
+    and an arrow on the new board, after which the test lets the time run
+    out: said alone, the frozen board still read, and opening nothing."""
     global log, deadline, started
     started = time.monotonic()
     deadline = started + seconds
@@ -708,6 +709,24 @@ def flood(path, seconds):
         if not re.fullmatch(want, said):
             fail(f"{name} after the flood said '{said}'")
         note(f"{name}: '{said}' after {took:.2f} s")
+    # Then the time runs out: said alone, the focus kept; the frozen board
+    # still reads, and Space opens nothing.
+    since = log.mark()
+    end = log.expect("^notification Lejárt", since, 20, "the end of the time")
+    settle()
+    if log.focus(since) or [t for t in log.spoken(since) if t != end]:
+        fail(f"the end of the time said {log.spoken(since)} and moved the focus to {log.focus(since)}")
+    note(f"the end of the time: '{end}'")
+    took, said = timed_key("Left", "the frozen board's cell", lambda t: not ECHO.match(t))
+    if said != "1. sor, 1. oszlop: fedett.":
+        fail(f"Left on the frozen board said '{said}'")
+    settle()
+    since = log.mark()
+    xdotool_key("space")
+    time.sleep(1.0)
+    settle()
+    if [t for t in log.spoken(since) if not ECHO.match(t)]:
+        fail(f"Space on the frozen board said {log.spoken(since)}")
     note("PASS")
 
 
