@@ -43,8 +43,9 @@ std::vector<TWindowless*> TClickChanges::InOrder(const TGrid& grid) const
     for (TWindowless* control : changed_)
         if (const std::optional<TGrid::TPlace> place = grid.PlaceOf(*control))
             placed.push_back({{place->row, place->column}, control});
+    // A control that changed twice stands twice, next to itself: a step
+    // from it passes over both.
     std::sort(placed.begin(), placed.end());
-    placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
     std::vector<TWindowless*> controls;
     controls.reserve(placed.size());
     for (const auto& each : placed)

@@ -32,7 +32,8 @@ public:
     // `control` is gone.
     void Forget(const TWindowless& control);
 
-    // The last click's controls that lie on `grid`, in reading order.
+    // The last click's controls that lie on `grid`, in reading order (one
+    // that changed more than once stands as often).
     std::vector<TWindowless*> InOrder(const TGrid& grid) const;
     // The first of them after `from` in reading order (`step` 1), or the
     // last before it (-1), round from one end to the other; null when none
