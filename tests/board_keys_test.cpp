@@ -391,6 +391,21 @@ TEST_F(BoardKeysTest, ChangesAreToldInOneNoticeOfTheChangedPart)
     EXPECT_EQ(counts(), std::vector<int>({1, 1, 1}));
     EXPECT_EQ(part(), std::vector<int>({0, 24, 0, 34}));
 
+    // Two markers in one turn, the lower first: one notice of both, and a
+    // number on the focus cell, its name changed after its latch: both told.
+    told.clear();
+    form->SbJelolMouseUp(Cell(20, 30), TMouseButton::mbRight, TShiftState(), 0, 0);
+    form->SbJelolMouseUp(Cell(2, 3), TMouseButton::mbRight, TShiftState(), 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counts(), std::vector<int>({1, 0, 0}));
+    EXPECT_EQ(part(), std::vector<int>({2, 20, 3, 30}));
+    KeyTo(0, 16);
+    told.clear();
+    Key(Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Announced(), std::vector<QString>({QStringLiteral(u"felfedett, 2")}));
+    EXPECT_EQ(counts(), std::vector<int>({1, 1, 1}));
+
     // The sweep lets messages run after each row: one notice a row.
     told.clear();
     KeyTo(3, 17);
