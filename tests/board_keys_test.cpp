@@ -56,8 +56,16 @@ std::size_t FirstOf(std::size_t since, bool announcement)
 
 class BoardKeysTest : public KeyboardTest {
 protected:
+    using TKey = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    // The board laid out from its picture and shown, the focus on it.
+    void Start(const std::vector<std::string>& board)
+    {
+        LayBoard(board);
+        Show();
+        TabToBoard();
+    }
     // The announcements made by the keys, each pressed in turn on the board.
-    std::vector<QString> Said(const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& keys)
+    std::vector<QString> Said(const std::vector<TKey>& keys)
     {
         told.clear();
         for (const auto& [key, modifiers] : keys)
@@ -85,9 +93,7 @@ TEST_F(BoardKeysTest, AFrozenBoardKeepsTheFocusAndItsKeysOnlyRead)
     for (const Case& end : {Case{"a mine", Ending::Mine, MineHitText}, Case{"the win", Ending::Win, WinText},
                             Case{"the time", Ending::Time, TimeUpText}}) {
         SCOPED_TRACE(end.what);
-        LayBoard(kOneMine);
-        Show();
-        TabToBoard();
+        Start(kOneMine);
         KeyTo(0, 1);
         Key(Qt::Key_Space);  // a number, and the countdown runs
         switch (end.ending) {
@@ -204,12 +210,9 @@ TEST_F(BoardKeysTest, NewGameKeepsTheFocusWhereItWasAndStartsAtTheFirstCell)
 // the markers, never the safe cells left.
 TEST_F(BoardKeysTest, SSaysTheRowAndIHowTheGameStands)
 {
-    LayBoard({"*....", ".....", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", "....."});
-    Show();
-    TabToBoard();
-    using K = std::pair<Qt::Key, Qt::KeyboardModifiers>;
-    const K s{Qt::Key_S, Qt::NoModifier};
-    const K i{Qt::Key_I, Qt::NoModifier};
+    Start({"*....", ".....", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", "....."});
+    const TKey s{Qt::Key_S, Qt::NoModifier};
+    const TKey i{Qt::Key_I, Qt::NoModifier};
     EXPECT_EQ(Said({s, i}), std::vector<QString>({QStringLiteral(u"1. sor: 5 fedett"),
                                                    QStringLiteral(u"150 másodperc, 50 fedett mező, 0 jelölés")}));
     struct Step {
@@ -250,13 +253,10 @@ TEST_F(BoardKeysTest, SSaysTheRowAndIHowTheGameStands)
 // New game forgets them.
 TEST_F(BoardKeysTest, FStepsThroughWhatTheLastClickChangedInReadingOrder)
 {
-    LayBoard({"..*..", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", ".....", "....*"});
-    Show();
-    TabToBoard();
-    using K = std::pair<Qt::Key, Qt::KeyboardModifiers>;
-    const K f{Qt::Key_F, Qt::NoModifier};
-    const K back{Qt::Key_F, Qt::ShiftModifier};
-    const auto steps = [&](const std::vector<K>& keys) {
+    Start({"..*..", "..*..", "*****", ".....", ".....", ".....", ".....", ".....", ".....", "....*"});
+    const TKey f{Qt::Key_F, Qt::NoModifier};
+    const TKey back{Qt::Key_F, Qt::ShiftModifier};
+    const auto steps = [&](const std::vector<TKey>& keys) {
         std::vector<QString> names;
         for (const auto& [key, modifiers] : keys) {
             Key(key, modifiers);
@@ -308,9 +308,7 @@ TEST_F(BoardKeysTest, FStepsThroughWhatTheLastClickChangedInReadingOrder)
 // it was when the window is hidden and shown by the window system.
 TEST_F(BoardKeysTest, FreezingFollowsTheScreenReaderAndEndsAHeldPress)
 {
-    LayBoard(kOneMine);
-    Show();
-    TabToBoard();
+    Start(kOneMine);
     KeyTo(3, 3);
     for (const bool spontaneous : {true, false}) {
         QHideEvent hide;
