@@ -3,6 +3,8 @@
 
 #include "vcl/controls/speedbutton.h"
 
+#include <algorithm>
+
 std::uint8_t CellRow(const vcl::TSpeedButton& cell)
 {
     return static_cast<std::uint8_t>((cell.Top() - CellInset) / CellPitch);
@@ -21,4 +23,17 @@ Neighbourhood NeighbourhoodOf(std::uint8_t row, std::uint8_t col, int rows, int 
     n.first_col = col > 0 ? col - 1 : col;
     n.last_col = col < cols - 1 ? col + 1 : col;
     return n;
+}
+
+void CellSpan::Add(int row, int col)
+{
+    if (first_row > last_row) {
+        first_row = last_row = row;
+        first_col = last_col = col;
+        return;
+    }
+    first_row = std::min(first_row, row);
+    last_row = std::max(last_row, row);
+    first_col = std::min(first_col, col);
+    last_col = std::max(last_col, col);
 }

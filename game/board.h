@@ -40,3 +40,11 @@ struct Neighbourhood {
     std::uint8_t last_col;
 };
 Neighbourhood NeighbourhoodOf(std::uint8_t row, std::uint8_t col, int rows, int cols);
+
+// The rows and columns that some cells lie in, from the first to the last;
+// none yet while `first_row` is above `last_row`.
+struct CellSpan {
+    int first_row = 1, last_row = 0;
+    int first_col = 1, last_col = 0;
+    void Add(int row, int col);
+};

@@ -145,6 +145,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
         return CellName(cell, SbBomb->Glyph(), SbNo->Glyph());
     };
     PnTt->OnAccessibleAction = [](const TSpeedButton&, TMouseButton mouse) { return CellAction(mouse); };
+    PnTt->OnAccessibleAsk = [this](const TSpeedButton& focus, TPanel::TAsk ask) { PnTtAsk(focus, ask); };
+    // The gauge reads as the seconds left.
+    Gauge1->OnAccessibleValue = [](int progress) { return SecondsText(progress); };
 
     SetAutoSize(true);
     OnCreate = {this, &TForm1::FormCreate};

@@ -4,11 +4,12 @@
 // The main window: the settings panel on the left, the board panel on the
 // right, and the hidden holders of the cell pictures. Its handlers live one
 // concern a file beside it: new_game.cpp, open_cell.cpp, mine_hit.cpp,
-// markers.cpp and countdown.cpp.
+// markers.cpp, countdown.cpp and asked.cpp.
 //
 // The names are Hungarian, after a two-letter kind: Pn panel, Bt button, Ed
 // edit, Ud up-down, Cb check box, Sb speed button.
 
+#include "game/board.h"
 #include "vcl/vcl.h"
 
 #include <vector>
@@ -38,6 +39,9 @@ public:
     // Any button let go on a cell: the right one marks it (jelöl, marks).
     void SbJelolMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     void Timer1Timer(vcl::TObject* Sender);  // one step of the countdown
+    // A screen reader's player asks with a key of the board about the focus
+    // cell's row, or how the game stands.
+    void PnTtAsk(const vcl::TSpeedButton& focus, vcl::TPanel::TAsk ask);
 
     // Every cell ever created, Cells[row][column]; null where no New game has
     // been yet. It only grows, and all of its rows have the same length.
@@ -51,8 +55,9 @@ public:
     void SetSafeLeft(int count) { PnTt->SetTag(count); }
 
 private:
-    // Opens a cell, and the flood fill from it, as a left click does.
-    void OpenCell(vcl::TSpeedButton* cell);
+    // Opens a cell, and the flood fill from it, as a left click does;
+    // `opened` takes in the place of each cell that it opens.
+    void OpenCell(vcl::TSpeedButton* cell, CellSpan& opened);
     void HitMine(vcl::TSpeedButton& cell);
 };
 

@@ -97,4 +97,6 @@ void TForm1::BtUjClick(TObject*)
     Gauge1->SetMaxValue((BoardCols + BoardRows) * 10);
     Gauge1->SetProgress(Gauge1->MaxValue());
     Gauge1->SetVisible(true);
+    // And hears of the new board as soon as it is laid.
+    Announce(*this, BoardName(BoardRows, BoardCols));
 }

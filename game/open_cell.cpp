@@ -9,21 +9,22 @@
 using namespace vcl;
 
 // A screen reader hears what the opening did, once: what the cell shows
-// now, or how many cells a flood fill opened. A mine hit and a win say
-// their own words.
+// now, or how many cells a flood fill opened and where. A mine hit and a win
+// say their own words.
 void TForm1::SbZurkClick(TObject* Sender)
 {
     auto* cell = dynamic_cast<TSpeedButton*>(Sender);
     if (cell == nullptr)
         return;
     const int safe_before = SafeLeft();
-    OpenCell(cell);
+    CellSpan span;
+    OpenCell(cell, span);
     const int opened = safe_before - SafeLeft();
     if (opened > 0 && PnTt->Enabled())
-        Announce(*this, opened == 1 ? CellShows(*cell, SbBomb->Glyph(), SbNo->Glyph()) : OpenedText(opened));
+        Announce(*this, opened == 1 ? CellShows(*cell, SbBomb->Glyph(), SbNo->Glyph()) : OpenedText(opened, span));
 }
 
-void TForm1::OpenCell(TSpeedButton* cell)
+void TForm1::OpenCell(TSpeedButton* cell, CellSpan& opened)
 {
     const int tag = cell->Tag();
     if (tag >= CellOpen)
@@ -53,6 +54,7 @@ void TForm1::OpenCell(TSpeedButton* cell)
 
     const std::uint8_t row = CellRow(*cell);
     const std::uint8_t col = CellColumn(*cell);
+    opened.Add(row, col);
     const Neighbourhood around = NeighbourhoodOf(row, col, BoardRows, BoardCols);
 
     // The cell itself is open by now, so only its neighbours can count.
@@ -73,5 +75,5 @@ void TForm1::OpenCell(TSpeedButton* cell)
     // cells, this one included, end their call at once.
     for (std::uint8_t r = around.first_row; r <= around.last_row; ++r)
         for (std::uint8_t c = around.first_col; c <= around.last_col; ++c)
-            OpenCell(Cells[r][c]);
+            OpenCell(Cells[r][c], opened);
 }

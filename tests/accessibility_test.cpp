@@ -2,6 +2,7 @@
 // What a screen reader learns of the window through Qt's accessibility.
 
 #include "tests/fixture.h"
+#include "tests/screen_reader.h"
 #include "vcl/access/accessible.h"
 #include "vcl/board/notices.h"
 
@@ -11,10 +12,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <functional>
@@ -100,7 +97,10 @@ TEST_F(FormTest, ControlsHaveNamesRolesAndValues)
     EXPECT_EQ(Name(form->CbLapos), QStringLiteral(u"Mező"));
     EXPECT_EQ(Accessible(form->CbLapos)->role(), QAccessible::CheckBox);
     EXPECT_EQ(Name(form->PnTt), QStringLiteral(u"Aknamező, 20 sor × 15 oszlop"));
-    EXPECT_EQ(Accessible(form->PnTt)->role(), QAccessible::Table);
+    // A pane that is a table to those who ask it as one: a screen reader
+    // reads the whole row of a table's focus cell, which tells no focus.
+    EXPECT_EQ(Accessible(form->PnTt)->role(), QAccessible::Pane);
+    EXPECT_NE(Accessible(form->PnTt)->tableInterface(), nullptr);
 
     EXPECT_EQ(Name(form->EdVsz), QStringLiteral(u"Oszlopok"));
     EXPECT_EQ(Accessible(form->EdVsz)->text(QAccessible::Value), "15");
@@ -146,13 +146,17 @@ TEST_F(FormTest, ControlsHaveNamesRolesAndValues)
     EXPECT_EQ(Accessible(form.get())->role(), QAccessible::Window);
     EXPECT_EQ(Name(form.get()), QStringLiteral("Durgonda"));
 
+    // The gauge reads as the time left, in seconds: a text, which a screen
+    // reader does not speak as a percentage at each tenth of the way.
     QAccessibleInterface* gauge = Accessible(form->Gauge1);
-    EXPECT_EQ(gauge->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(gauge->role(), QAccessible::StaticText);
     EXPECT_EQ(gauge->text(QAccessible::Name), QStringLiteral(u"Hátralévő idő"));
     ASSERT_NE(gauge->valueInterface(), nullptr);
     EXPECT_EQ(gauge->valueInterface()->currentValue().toInt(), 350);
     EXPECT_EQ(gauge->valueInterface()->maximumValue().toInt(), 350);
-    EXPECT_EQ(gauge->text(QAccessible::Value), "100%");
+    EXPECT_EQ(gauge->text(QAccessible::Value), QStringLiteral(u"350 másodperc"));
+    form->Gauge1->SetProgress(123);
+    EXPECT_EQ(gauge->text(QAccessible::Value), QStringLiteral(u"123 másodperc"));
 }
 
 // A screen reader reviews a size box as any line edit: its characters, the
@@ -251,19 +255,6 @@ void Act(TSpeedButton* cell, const QString& name)
 
 const QString kOpen = QAccessibleActionInterface::pressAction();
 const QString kMark = QStringLiteral(u"Megjelölés");
-
-// Everything a player and a screen reader can tell of a board.
-std::vector<QString> Seen(TForm1& form)
-{
-    std::vector<QString> seen;
-    for (int row = 0; row < form.BoardRows; ++row)
-        for (int col = 0; col < form.BoardCols; ++col)
-            seen.push_back(AccessibleOf(*form.Cells[row][col])->text(QAccessible::Name));
-    seen.push_back(QString::number(form.SafeLeft()));
-    seen.push_back(form.PnTt->Enabled() ? "live" : "frozen");
-    seen.push_back(form.Timer1->Enabled() ? "ticking" : "stopped");
-    return seen;
-}
 
 struct PlayCase {
     const char* what;
@@ -511,90 +502,6 @@ TEST_F(FormTest, BoardReadsAsATableOfItsCurrentCells)
 
 namespace {
 
-// What assistive technology was told, in order.
-struct Told {
-    QAccessible::Event type;
-    QString name;  // of the object told about, as it was then
-    const QAccessibleInterface* about;
-};
-std::vector<Told> told;
-
-void Record(QAccessibleEvent* event)
-{
-    QAccessibleInterface* about = event->accessibleInterface();
-    told.push_back({event->type(), about != nullptr ? about->text(QAccessible::Name) : QString(), about});
-}
-
-// Everything announced, in order: the announcement shows once for each.
-std::vector<QString> Announced()
-{
-    std::vector<QString> said;
-    for (const Told& each : told)
-        if (each.type == QAccessible::ObjectShow && each.about != nullptr && each.about->object() != nullptr &&
-            each.about->object()->objectName() == QLatin1String("vcl-announcement"))
-            said.push_back(each.name);
-    return said;
-}
-
-// A screen reader arrives as the desktop's bridge tells Qt of it: Qt is
-// active from then on and tells every change (here to Record). It leaves
-// again at the end of the test.
-void ScreenReader(bool on)
-{
-    told.clear();
-    QAccessible::installUpdateHandler(on ? Record : nullptr);
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(on);
-}
-
-class KeyboardTest : public FormTest {
-protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        ScreenReader(true);
-    }
-    void TearDown() override
-    {
-        ScreenReader(false);
-        FormTest::TearDown();
-    }
-
-    // Tabs from New game to the board and lets Qt tell of the focus.
-    void TabToBoard()
-    {
-        form->BtUj->setFocus();
-        for (int i = 0; i < 4; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), form->PnTt);
-        QCoreApplication::processEvents();
-    }
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(form->PnTt, key, modifiers);
-    }
-    // The focus cell as assistive technology last heard of it.
-    QAccessibleInterface* LastFocus() const
-    {
-        for (auto at = told.rbegin(); at != told.rend(); ++at)
-            if (at->type == QAccessible::Focus)
-                return const_cast<QAccessibleInterface*>(at->about);
-        return nullptr;
-    }
-    // Walks the focus cell from where it is to a cell by the arrows.
-    void KeyTo(int row, int col)
-    {
-        TPointerTarget* focus = form->PnTt->Surface().Focus();
-        ASSERT_NE(focus, nullptr);
-        QAccessibleTableCellInterface* at = AccessibleOf(*focus)->tableCellInterface();
-        ASSERT_NE(at, nullptr);
-        for (int r = at->rowIndex(); r != row; r += r < row ? 1 : -1)
-            Key(r < row ? Qt::Key_Down : Qt::Key_Up);
-        for (int c = at->columnIndex(); c != col; c += c < col ? 1 : -1)
-            Key(c < col ? Qt::Key_Right : Qt::Key_Left);
-        ASSERT_EQ(form->PnTt->Surface().Focus(), Cell(row, col));
-    }
-};
-
 class KeyPlayTest : public KeyboardTest, public ::testing::WithParamInterface<PlayCase> {};
 
 }  // namespace
@@ -683,27 +590,6 @@ TEST_F(KeyboardTest, ACellIsNotToldOnceTheFocusHasGoneOn)
     EXPECT_EQ(LastFocus()->object(), form->BtUj);
 }
 
-// New game hides the board while it lays it, and Qt moves the focus on to
-// New game; back on the board, a focus cell that the smaller board hid is
-// no more, and the first cell takes its place.
-TEST_F(KeyboardTest, BackOnASmallerBoardTheFocusStartsFromTheFirstCell)
-{
-    NewGame(10, 15);
-    Show();
-    TabToBoard();
-    KeyTo(14, 9);
-    NewGame(5, 10);
-    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
-    EXPECT_EQ(form->PnTt->Surface().Focus(), nullptr);
-    QTest::keyClick(form->BtUj, Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), form->PnTt);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
-    EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 0)));
-    Key(Qt::Key_Right);
-    EXPECT_EQ(LastFocus(), AccessibleOf(*Cell(0, 1)));
-}
-
 // The same moves made with the mouse and with the keys leave both boards,
 // the boxes and the beeps alike.
 TEST_P(KeyPlayTest, KeysDoWhatTheMouseDoes)
@@ -751,38 +637,25 @@ TEST_P(KeyPlayTest, KeysDoWhatTheMouseDoes)
 INSTANTIATE_TEST_SUITE_P(Play, KeyPlayTest, ::testing::ValuesIn(kPlays),
                          [](const ::testing::TestParamInfo<PlayCase>& info) { return std::to_string(info.index); });
 
-// A frozen board gives the focus up and takes no key; Return is New game
-// on the board too; other keys are not the board's.
-TEST_F(KeyboardTest, FrozenBoardTakesNoKeyAndReturnIsNewGame)
+// Keys that are not the board's do nothing on it (a frozen board and Return:
+// BoardKeysTest).
+TEST_F(KeyboardTest, KeysThatAreNotTheBoardsDoNothingOnIt)
 {
     LayBoard({"*....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."});
     Show();
     TabToBoard();
-    // Keys that are not the board's.
+    const std::vector<QString> before = Seen(*form);
+    told.clear();
     Key(Qt::Key_A);
     Key(Qt::Key_Space, Qt::ControlModifier);
     Key(Qt::Key_F10);
     Key(Qt::Key_M, Qt::ControlModifier);
     Key(Qt::Key_Right, Qt::AltModifier);
-    EXPECT_FALSE(Cell(0, 0)->Down());
-    EXPECT_TRUE(Cell(0, 0)->Glyph().Empty());
+    Key(Qt::Key_S, Qt::ShiftModifier);
+    Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(Seen(*form), before);
     EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
-    Key(Qt::Key_Space);  // the mine
-    EXPECT_FALSE(form->PnTt->Enabled());
-    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
-    const std::vector<QString> frozen = Seen(*form);
-    // Sent to the board all the same.
-    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_M, Qt::Key_Menu})
-        Key(key);
-    EXPECT_EQ(Seen(*form), frozen);
-    EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
-
-    ScriptDraws(std::vector<double>(50, 0.1));
-    form->PnTt->SetEnabled(true);
-    form->PnTt->setFocus();
-    Key(Qt::Key_Return);
-    EXPECT_EQ(form->SafeLeft(), 50);  // a New game without a mine
-    EXPECT_TRUE(form->PnTt->Enabled());
+    EXPECT_EQ(Announced(), std::vector<QString>());
 }
 
 TEST_F(KeyboardTest, KeysWaitWhileInputIsHeld)
@@ -859,7 +732,7 @@ TEST_F(KeyboardTest, WhatAnOpeningOrAMarkingDidIsSaidOnce)
         {0, 4, Qt::Key_M, u"megjelölt"},
         {0, 4, Qt::Key_M, u"fedett"},
         {1, 1, Qt::Key_M, nullptr},                 // an open cell takes no marker
-        {5, 0, Qt::Key_Space, u"30 mező felfedve"},  // rows 5 to 10
+        {5, 0, Qt::Key_Space, u"30 mező felfedve, 5–10. sor, 1–5. oszlop"},
         {0, 0, Qt::Key_Space, u"Akna! A játéknak vége."},
     };
     for (const Step& step : steps) {
@@ -886,7 +759,7 @@ TEST_F(FormTest, WithoutAScreenReaderTheBoardTakesNoKeyAndSaysNothing)
     Show();
     EXPECT_FALSE(form->PnTt->Surface().Keyboard());
     EXPECT_EQ(form->PnTt->focusPolicy(), Qt::NoFocus);
-    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_M})
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_M, Qt::Key_S, Qt::Key_I, Qt::Key_F})
         QTest::keyClick(form->PnTt, key);
     EXPECT_FALSE(Cell(0, 0)->Down());
     EXPECT_FALSE(Cell(0, 1)->Down());
@@ -894,6 +767,17 @@ TEST_F(FormTest, WithoutAScreenReaderTheBoardTakesNoKeyAndSaysNothing)
     EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("vcl-announcement")), nullptr);
     EXPECT_TRUE(AccessibleOf(*Cell(0, 0))->actionInterface()->keyBindingsForAction(kOpen).isEmpty());
     EXPECT_FALSE(AccessibleOf(*Cell(0, 0))->state().focusable);
+    // A frozen board's widget is disabled, as Qt disables one, and a New game
+    // leaves the focus where Qt leaves it.
+    Click(0, 0);
+    EXPECT_FALSE(form->PnTt->isEnabled());
+    EXPECT_FALSE(form->PnTt->Surface().Frozen());
+    form->BtUj->setFocus();
+    ScriptDraws(std::vector<double>(50, 0.1));
+    form->BtUjClick(form->BtUj);
+    EXPECT_TRUE(form->PnTt->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form->BtUj);
+    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("vcl-announcement")), nullptr);
 }
 
 // The focus mark: a dotted square inside the focus cell while the board has

@@ -48,6 +48,28 @@ TEST(NeighbourhoodTest, ClampedToTheBoard)
     }
 }
 
+// The rows and columns that cells lie in, whatever order they come in.
+TEST(CellSpanTest, GrowsToTheFirstAndLastRowAndColumn)
+{
+    struct Case {
+        std::vector<std::pair<int, int>> cells;
+        int first_row, last_row, first_col, last_col;
+    };
+    const Case cases[] = {
+        {{{4, 3}}, 4, 4, 3, 3},
+        {{{4, 3}, {1, 2}, {5, 0}, {2, 7}}, 1, 5, 0, 7},
+        {{{5, 7}, {0, 0}, {2, 3}}, 0, 5, 0, 7},
+    };
+    for (const Case& c : cases) {
+        CellSpan span;
+        for (const auto& [row, col] : c.cells)
+            span.Add(row, col);
+        EXPECT_EQ(std::vector<int>({span.first_row, span.last_row, span.first_col, span.last_col}),
+                  std::vector<int>({c.first_row, c.last_row, c.first_col, c.last_col}))
+            << c.cells.size() << " cells";
+    }
+}
+
 // Two rules that only a smaller board after a larger one shows: the table
 // keeps the larger board's cells, hidden beyond the edges, with their mines.
 class SmallerBoardTest : public FormTest {

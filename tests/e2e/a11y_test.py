@@ -6,13 +6,13 @@ actions over it: no mouse, no keyboard, no pixels.
 Run by a11y_test.sh inside a private session bus and on a virtual X screen.
 Starts the bus's launcher and the real game with accessibility on; checks
 the places of the column box's characters, for the text and for ranges far
-past it; checks the tree (a table of the board's cells and nothing beyond, no picture
-holders); presses New game by its action; reads the cells' names and opens
+past it; checks the tree (a panel that is a table of the board's cells, and
+nothing beyond, no picture holders); presses New game by its action; reads the cells' names and opens
 and marks them by their actions, deducing from the numbers and guessing
 when stuck, until games have ended in a mine hit and, if one comes within
 the time, in a win, each ending announced on the bus; then checks that a
-frozen board's cells take no action and that the gauge tells its value
-every tenth of the way, not every second.
+frozen board's cells take no action and that the gauge, which reads as the
+seconds left, tells its value every tenth of the way, not every second.
 
 Usage: a11y_test.py GAME [--measure]. Exit status 1 with a FAIL line on a
 failure.
@@ -158,7 +158,11 @@ class Window:
             return found[0]
 
         self.new_game = one("New game buttons", lambda n: n.get_role_name() == "push button" and n.get_name() == "Új játék")
-        self.board = one("boards", lambda n: n.get_role_name() == "table")
+        # A panel that is a table to those who ask it as one (a screen
+        # reader reads all of a table's row when the focus moves to another).
+        self.board = one("boards", lambda n: "Table" in n.get_interfaces())
+        if self.board.get_role_name() != "panel":
+            fail(f"the board is a {self.board.get_role_name()}, not a panel")
         # The edits, which Tab reaches, read as spin buttons; their arrows
         # are part of them, not a second spin button each.
         def spin(name):
@@ -170,7 +174,7 @@ class Window:
         self.listener_keep = None
 
     def gauge(self):
-        found = [n for n in walk(self.frame) if n.get_role_name() == "progress bar"]
+        found = [n for n in walk(self.frame) if n.get_role_name() == "label" and n.get_name() == "Hátralévő idő"]
         return found[0] if found else None
 
     def lay(self, cols, rows):
@@ -395,12 +399,12 @@ def check_gauge(window, cols, rows, rng):
         fail("no game in 30 got past its first opening")
     gauge = window.gauge()
     if gauge is None:
-        fail("no progress bar in the window while the countdown runs")
+        fail("no label 'Hátralévő idő' in the window while the countdown runs")
     start_value = Atspi.Value.get_current_value(gauge)
     mark = len(heard)
     pump(GAUGE_SECONDS)
     ticks = int(start_value - Atspi.Value.get_current_value(gauge))
-    events = sum(1 for e in heard[mark:] if e[1].endswith("accessible-value") and e[4] == "progress bar")
+    events = sum(1 for e in heard[mark:] if e[1].endswith("accessible-value") and e[3] == "Hátralévő idő")
     print(f"gauge: {events} value events over {ticks} ticks of the countdown", flush=True)
     if ticks < 2:
         fail(f"the countdown ran {ticks} ticks in {GAUGE_SECONDS} s")

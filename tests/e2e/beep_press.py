@@ -57,6 +57,10 @@ def main():
         return next((n for n in walk(app) if n.get_role_name() == role and (name is None or n.get_name() == name)),
                     None)
 
+    def board():
+        """The panel that is a table of the cells."""
+        return next((n for n in walk(app) if "Table" in n.get_interfaces()), None)
+
     button = wait_for("New game button", lambda: find("push button", "Új játék"), SECONDS)
     columns = wait_for("column box", lambda: find("spin button", "Oszlopok"), SECONDS)
     rows = wait_for("row box", lambda: find("spin button", "Sorok"), SECONDS)
@@ -65,7 +69,7 @@ def main():
         act(button, "Press")
         # The board is named after its size once New game has laid it out.
         name = f"Aknamező, {int(Atspi.Value.get_current_value(rows))} sor × {cols} oszlop"
-        wait_for(f"board named '{name}'", lambda: (find("table") or button).get_name() == name, SECONDS)
+        wait_for(f"board named '{name}'", lambda: (board() or button).get_name() == name, SECONDS)
         print(f"laid out: {name}", flush=True)
 
 

@@ -1,27 +1,34 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A player by ear: it plays to a win on boards whose mines it does not
 know, from what Orca speaks alone, with the keys a blind player has (Tab,
-Shift+Tab, the arrows, Space, M, Return), and measures how that went.
+Shift+Tab, the arrows, Space, M, Return, and the board's S, I and F), and
+measures how that went.
 
 Used by orca_test.py (mode win), whose helpers press a key once Orca is
 idle and read Orca's debug log. The player keeps a board of what it has
-heard of each cell; it believes where the focus cell is only as far as the
-speech tells it, and where speech leaves that open it asks (an arrow key
-whose answer names the place): a "where am I" moment. From the numbers it
-works out the cells that must be safe or mines, over every arrangement of
-mines that the numbers allow, each mine one chance in five; it opens the
-nearest safe cell, and only when none is certain the cell least likely to
-hide a mine. A flood fill's count tells how many cells opened, and the
-player reads rows outward from the focus (Up and Down read a whole row)
-until it has found them all.
+heard of each cell, and believes where the focus cell is only as far as the
+speech tells it: entering the board names the focus cell, every arrow names
+the cell it moves to, New game on the board starts again at the first cell.
+Were it ever left in doubt it would ask (an arrow key whose answer names the
+place): a "where am I" moment, which the game should never need. From the
+numbers it works out the cells that must be safe or mines, over every
+arrangement of mines that the numbers allow, each mine one chance in five;
+it opens the nearest safe cell, and only when none is certain the cell least
+likely to hide a mine. A flood fill's notice tells how many cells opened and
+the rows and columns they lie in: the player reads those rows (S), or steps
+through the opened cells (F) where that takes fewer keys.
 
-What Orca says is checked as the player goes: every cell spoken by its
-place, an opening by what it shows, a flood fill by its count and the
-cells the rows then read, a mine hit, a marking, a win and its box, and
-the main window's keyboard after the box. At the end the figures: keys per
-opened cell over the games won, the median seconds of a key, the "where am
-I" moments, the longest silence after a key, and what Orca said for an
-opening, a flood fill, a marking and a mine hit.
+What Orca says is checked as the player goes: every cell spoken alone by
+its place, an opening by what it shows, a flood fill by its count and place
+and the cells the rows then read, a marking, the time key against the
+player's own count of covered cells and markers, a mine hit or the end of
+the time alone with no focus change, the frozen board read after it (its
+mines heard, F stepping to them, Space opening nothing), a win and its box,
+and the main window's keyboard after the box. At the end the figures: keys
+per opened cell over the games won, the median seconds of a key, the "where
+am I" moments, the longest silence after a key, and what Orca said for an
+opening, a flood fill, a marking, a mine hit, the time key and the end of
+the time.
 """
 
 import itertools
@@ -36,10 +43,13 @@ TIME_UP = "Lejárt az idő! A játéknak vége."
 WIN_BOX = "Gratulálok!"
 PLACE = re.compile(r"(\d+)\. sor, (\d+)\. oszlop: ([^.]*)")
 ECHO = re.compile(r"^[a-z]+( [a-z]+)* $")  # Orca naming a key as it is pressed
-FLOOD = re.compile(r"^(\d+) mező felfedve\.")
+FLOOD = re.compile(r"^(\d+) mező felfedve, (\d+)(?:–(\d+))?\. sor, (\d+)(?:–(\d+))?\. oszlop\.$")
 OPENED = re.compile(r"^felfedett, (üres|[1-8])\.")
+ROW = re.compile(r"^(\d+)\. sor: (.*)\.$")
+STANDING = re.compile(r"^(\d+) másodperc, (\d+) fedett mező, (\d+) jelölés\.$")
 SILENT = 3.0  # seconds after which an arrow that may meet an edge is taken as silent
 LATE = 10.0  # seconds after which Space's announcement is taken as not coming
+WORDS = {"fedett": "covered", "megjelölt": "marked", "akna": "mine", "téves jelölés": "wrong", "üres": 0}
 
 orca = None  # the harness: orca_test
 
@@ -57,14 +67,8 @@ def neighbours(cell):
 def shown(text):
     """What a cell's name says it shows: 'covered', 'marked', a number (0
     for an empty opened cell), 'mine' or 'wrong'."""
-    if text == "fedett":
-        return "covered"
-    if text == "megjelölt":
-        return "marked"
-    if text == "akna":
-        return "mine"
-    if text == "téves jelölés":
-        return "wrong"
+    if text in WORDS and text != "üres":
+        return WORDS[text]
     if text == "felfedett, üres":
         return 0
     if match := re.fullmatch(r"felfedett, ([1-8])", text):
@@ -80,6 +84,32 @@ def places(spoken):
 
 def notices(spoken):
     return [text[len("notification "):] for text in spoken if text.startswith("notification ")]
+
+
+def words(spoken):
+    """What was spoken, less the keys' echo."""
+    return [text for text in spoken if not ECHO.match(text)]
+
+
+def row_read(text):
+    """A row as S says it ('3. sor: 2 fedett, 1, üres.'): its number and what
+    each of its cells shows, from the left; None for another text."""
+    match = ROW.match(text)
+    if not match:
+        return None
+    cells = []
+    for item in match[2].split(", "):
+        if re.fullmatch(r"[1-8]", item):
+            cells.append(int(item))
+        elif (run := re.fullmatch(r"(\d+) (.+)", item)) and run[2] in WORDS:
+            cells += [WORDS[run[2]]] * int(run[1])
+        elif item in WORDS:
+            cells.append(WORDS[item])
+        else:
+            orca.fail(f"the row was read as '{text}'")
+    if len(cells) != COLS:
+        orca.fail(f"the row read as '{text}' has {len(cells)} cells, not {COLS}")
+    return int(match[1]), cells
 
 
 # --- What the numbers tell ---------------------------------------------------
@@ -159,17 +189,17 @@ def group_odds(cells, rules):
 
 class Player:
     def __init__(self):
-        self.board = {(r, c): "covered" for r in range(1, ROWS + 1) for c in range(1, COLS + 1)}
+        self.board = self.covered_board()
         self.focus = None  # the focus cell, once the speech has told it
-        self.row = None  # the focus row, which entering the board tells
-        self.last_column = 1  # where the focus cell was last known to stand
         self.keys = []  # (name, when pressed, where in the log)
         self.where_am_i = 0
-        self.late = []  # seconds to an opening's announcement that came only after a later key
         self.wandered = 0  # keys meant for the board that reached another control
         self.opened = 0
-        self.rows_read = set()  # the rows that Up and Down read since a flood fill
         self.samples = {}  # what Orca said for an opening, a flood fill...
+
+    @staticmethod
+    def covered_board():
+        return {(r, c): "covered" for r in range(1, ROWS + 1) for c in range(1, COLS + 1)}
 
     # Keys, timed. Each is pressed once Orca is idle.
     def press(self, name, until, seconds=10.0, must=True):
@@ -193,33 +223,41 @@ class Player:
         spoken = orca.log.spoken(since)
         self.keys.append((name, pressed, since))
         self.heard(spoken)
-        # The time may run out whatever the key.
+        # The time may run out whatever the key: said alone, the focus kept.
         if TIME_UP in notices(spoken):
+            if orca.log.focus(since):
+                orca.fail(f"the end of the time moved the focus to {orca.log.focus(since)}: {spoken}")
+            self.sample("the end of the time", spoken)
             raise Lost("the time")
         return spoken
 
     def heard(self, spoken):
-        """What the cells named show now. An opened cell stays opened and
-        its number stays the same: Orca saying otherwise is wrong."""
-        for cell, what in places(spoken):
+        """What the cells named show now, by their names and by rows read.
+        An opened cell stays opened and its number stays the same: Orca
+        saying otherwise is wrong."""
+        seen = places(spoken)
+        for text in notices(spoken):
+            if read := row_read(text):
+                row, cells = read
+                seen += [((row, c), what) for c, what in enumerate(cells, 1)]
+        for cell, what in seen:
             if isinstance(self.board[cell], int) and what != self.board[cell]:
                 orca.fail(f"the cell at {cell} read '{self.board[cell]}' and now '{what}': {spoken}")
             self.board[cell] = what
 
     def sample(self, what, spoken):
         if what not in self.samples:
-            self.samples[what] = [t for t in spoken if not ECHO.match(t)]
+            self.samples[what] = words(spoken)
 
     # The board's place.
     def enter(self, name):
-        """Tab or Shift+Tab onto the board: Orca names the board and reads
-        the focus row. Where speech names the focus cell alone, that is its
-        place; otherwise the column is asked for."""
-        board = f"Aknamező, {ROWS} sor × {COLS} oszlop."
+        """Tab or Shift+Tab onto the board: Orca names the board, then the
+        focus cell alone, which is its place."""
+        board = f"Aknamező, {ROWS} sor × {COLS} oszlop panel."
 
         def answered(spoken):
             heard = orca.said(spoken)
-            return len(places(spoken)) >= COLS if board in heard else any(t.endswith(".") for t in heard)
+            return bool(places(spoken)) if board in heard else any(t.endswith(".") for t in heard)
 
         spoken = self.press(name, answered)
         for _ in range(5):
@@ -232,61 +270,79 @@ class Player:
             spoken = self.press(name, answered)
         else:
             orca.fail(f"Tab did not reach the board: the last said {spoken}")
-        cells = [cell for cell, _ in places(spoken)]
-        rows = {r for r, _ in cells}
-        if len(rows) != 1 or sorted(c for _, c in cells) != list(range(1, COLS + 1)):
-            orca.fail(f"{name} to the board said {spoken}, not one row's cells")
-        self.row = rows.pop()
-        if any(what != "covered" for _, what in places(spoken)):
-            orca.fail(f"{name} to a new game's board said {spoken}")
         self.focus = self.focus_named(spoken)
         if self.focus is None:
             self.ask_where()
 
     def focus_named(self, spoken):
-        """The focus cell, if the speech on entering names it apart from
-        the row's cells; today it does not."""
-        return None
+        """The focus cell, where the speech names one cell alone."""
+        named = [cell for cell, _ in places(spoken)]
+        return named[0] if len(named) == 1 else None
 
     def ask_where(self):
         """Right (or Left at the right edge) names the cell it moves to;
         silence means the edge."""
         self.where_am_i += 1
-        # Left where the focus was last seen at the right edge.
-        arrow = "Left" if self.last_column == COLS else "Right"
+        row = self.focus[0] if self.focus else 1
+        arrow = "Left" if self.focus and self.focus[1] == COLS else "Right"
         spoken = self.press(arrow, places, SILENT, must=False)
         named = [cell for cell, _ in places(spoken)]
-        if named:
-            if len(named) != 1 or named[0][0] != self.row:
-                orca.fail(f"{arrow} on row {self.row} said {spoken}")
+        if len(named) == 1:
             self.focus = named[0]
+        elif not named:
+            self.focus = (row, COLS if arrow == "Right" else 1)
         else:
-            # Nothing said: the focus stands at that edge.
-            self.focus = (self.row, COLS if arrow == "Right" else 1)
+            orca.fail(f"{arrow} said {spoken}")
 
     def move(self, arrow):
+        """An arrow: Orca speaks the cell it moves to, alone, by its place."""
         dr, dc = orca.MOVES[arrow]
         row, col = self.focus[0] + dr, self.focus[1] + dc
-        if dr == 0:
-            spoken = self.press(arrow, lambda spoken: places(spoken))
-            if [cell for cell, _ in places(spoken)] != [(row, col)]:
-                orca.fail(f"{arrow} from {self.focus} said {spoken}, not the cell at row {row}, column {col}")
-        else:
-            spoken = self.press(arrow, lambda spoken: len(places(spoken)) >= COLS)
-            if [cell for cell, _ in places(spoken)] != [(row, c) for c in range(1, COLS + 1)]:
-                orca.fail(f"{arrow} from {self.focus} said {spoken}, not the cells of row {row}")
+        spoken = self.press(arrow, lambda spoken: places(spoken))
+        if [cell for cell, _ in places(spoken)] != [(row, col)] or len(words(spoken)) != 1:
+            orca.fail(f"{arrow} from {self.focus} said {spoken}, not the cell at row {row}, column {col} alone")
         self.focus = (row, col)
-        if dr:
-            self.rows_read.add(row)
         return spoken
 
     def go(self, target):
-        """Up or Down first, which read whole rows on the way, then Left or
-        Right."""
+        """Up or Down, then Left or Right."""
         while self.focus[0] != target[0]:
             self.move("Down" if target[0] > self.focus[0] else "Up")
         while self.focus[1] != target[1]:
             self.move("Right" if target[1] > self.focus[1] else "Left")
+
+    def read_row(self):
+        """S: the focus cell's row, all of it."""
+        row = self.focus[0]
+        spoken = self.press("s", lambda spoken: notices(spoken))
+        said = notices(spoken)
+        read = row_read(said[0]) if len(said) == 1 else None
+        if read is None or read[0] != row:
+            orca.fail(f"S on row {row} said {spoken}")
+        self.sample("a row read", spoken)
+        return spoken
+
+    def step(self):
+        """F: the next of the cells the last click changed, named by Orca."""
+        spoken = self.press("f", lambda spoken: places(spoken))
+        named = [cell for cell, _ in places(spoken)]
+        if len(named) != 1:
+            orca.fail(f"F from {self.focus} said {spoken}")
+        self.focus = named[0]
+        return named[0]
+
+    def status(self):
+        """I: the seconds left, the covered cells and the markers, as the
+        player has counted them itself."""
+        spoken = self.press("i", lambda spoken: notices(spoken))
+        said = notices(spoken)
+        match = STANDING.match(said[0]) if len(said) == 1 else None
+        covered = sum(1 for what in self.board.values() if what in ("covered", "marked", "mine", "wrong"))
+        marked = sum(1 for what in self.board.values() if what == "marked")
+        if not match or (int(match[2]), int(match[3])) != (covered, marked):
+            orca.fail(f"I said {spoken}; the player counts {covered} covered cells and {marked} markers")
+        self.sample("the time key", spoken)
+        return int(match[1])
 
     # Opening and marking.
     def open(self):
@@ -297,16 +353,15 @@ class Player:
         spoken = self.press("space", notices, LATE, must=False)
         said = notices(spoken)
         if not said:
-            # Still unsaid: on with the next key, which may bring it.
-            _, pressed, since = self.keys[-1]
-            said = self.late_notice()
-            self.late.append(orca.log.first_words(since, lambda text: text.startswith("notification ")) - pressed)
+            orca.fail(f"Space on {cell} was not announced within {LATE:g} s: {spoken}")
         notice = said[0]
         if notice == orca.MINE_HIT:
+            # The cause, and no word of a focus elsewhere.
+            _, _, since = self.keys[-1]
+            if orca.log.focus(since) or words(spoken) != [f"notification {notice}"]:
+                orca.fail(f"the mine hit said {spoken}, the focus moved to {orca.log.focus(since)}")
             self.sample("mine hit", spoken)
             raise Lost("a mine")
-        if notice == TIME_UP:
-            raise Lost("the time")
         if notice == WIN:
             # The win tells no count: a flood that wins counts as one cell.
             self.opened += 1
@@ -320,61 +375,45 @@ class Player:
             return "one", spoken
         if match := FLOOD.match(notice):
             count = int(match[1])
-            if count < 2:
-                orca.fail(f"a flood fill was announced as '{notice}'")
+            rows = range(int(match[2]), int(match[3] or match[2]) + 1)
+            cols = range(int(match[4]), int(match[5] or match[4]) + 1)
+            if count < 2 or cell[0] not in rows or cell[1] not in cols:
+                orca.fail(f"a flood fill from {cell} was announced as '{notice}'")
             self.sample("flood fill", spoken)
-            self.find_flood(cell, notice, count, before)
+            self.find_flood(cell, notice, count, rows, before)
             self.opened += count
+            if "the time key" not in self.samples:
+                self.status()
             return "flood", spoken
         orca.fail(f"Space on {cell} was announced as '{notice}'")
 
-    def late_notice(self):
-        row = self.focus[0]
-        since = orca.log.mark()
-        self.move("Up" if row > 1 else "Down")
-        said = notices(orca.log.spoken(since))
-        if not said:
-            orca.fail(f"Space was announced neither at once nor after the next key: {orca.log.spoken(since)}")
-        return said
-
-    def flood_rows(self, notice):
-        """The rows a flood fill's announcement says it opened, if it says;
-        today it tells the count alone."""
-        return None
-
-    def find_flood(self, start, notice, count, before):
-        """The rows the announcement names, or rows read outward from the
-        focus until `count` newly opened cells are found: a flood is one
-        connected patch, so its rows are next to each other."""
+    def find_flood(self, start, notice, count, rows, before):
+        """The opened cells: the rows the notice names, each read whole, or
+        F from cell to cell where that takes fewer keys."""
         def found():
-            return sum(1 for cell, what in self.board.items()
-                       if isinstance(what, int) and before[cell] in ("covered", "marked"))
+            return {cell for cell, what in self.board.items()
+                    if isinstance(what, int) and before[cell] in ("covered", "marked")}
 
-        def newly(row):
-            return any(isinstance(self.board[row, c], int) and before[row, c] in ("covered", "marked")
-                       for c in range(1, COLS + 1))
-
-        row = start[0]
-        self.rows_read = set()
-        if (rows := self.flood_rows(notice)) is not None:
-            for r in sorted(rows, key=lambda r: abs(r - row)):
-                if r not in self.rows_read:
-                    self.go((r, self.focus[1]))
-            if found() != count:
-                orca.fail(f"'{notice}' from {start}: the rows it names show {found()} newly opened cells")
-            return
-        # The focus row itself: away and back.
-        away = "Up" if row > 1 else "Down"
-        self.move(away)
-        self.move("Down" if away == "Up" else "Up")
-        for step in (-1, 1):
-            r = row
-            while found() < count and 1 <= r + step <= ROWS and newly(r):
-                r += step
-                if r not in self.rows_read:
-                    self.go((r, self.focus[1]))
-        if found() != count:
-            orca.fail(f"a flood fill of {count} cells from {start}: the rows read show {found()} newly opened")
+        # The flood's first cell is empty, or it would not have flooded.
+        self.board[start] = 0
+        row_keys = 2 * len(rows) - 1 + min(start[0] - rows[0], rows[-1] - start[0])
+        if count - 1 <= row_keys:
+            for _ in range(count - 1):
+                self.step()
+        else:
+            self.read_row()
+            read = {start[0]}
+            # The nearer end first, then the other.
+            for end in sorted((rows[0], rows[-1]), key=lambda r: abs(r - start[0])):
+                while self.focus[0] != end:
+                    self.move("Down" if end > self.focus[0] else "Up")
+                    if self.focus[0] not in read:
+                        self.read_row()
+                        read.add(self.focus[0])
+        opened = found()
+        if len(opened) != count or any(r not in rows for r, _ in opened):
+            orca.fail(f"'{notice}' from {start}: {len(opened)} newly opened cells found, in rows "
+                      f"{sorted({r for r, _ in opened})}")
 
     def mark(self):
         cell = self.focus
@@ -393,10 +432,14 @@ class Player:
                 orca.fail("no covered cell left and no win announced")
             safe = [cell for cell, p in chance.items() if p == 0 and self.board[cell] == "covered"]
             mines = [cell for cell, p in chance.items() if p > 1 - 1e-9]
-            if mines and "marking" not in self.samples:
-                # One marking a run, on the nearest certain mine.
-                self.go(min(mines, key=self.distance))
+            near = [cell for cell in mines if self.distance(cell) <= 1 and self.board[cell] == "covered"]
+            if near and "marking" not in self.samples:
+                # One marking a run, on a certain mine next to the focus cell,
+                # and the time key, which counts it.
+                self.go(near[0])
                 self.mark()
+                if "the time key" not in self.samples:
+                    self.status()
                 continue
             if safe:
                 target = min(safe, key=self.distance)
@@ -414,6 +457,19 @@ class Player:
     def covered_around(self, cell):
         return sum(1 for n in neighbours(cell) if self.board[n] in ("covered", "marked"))
 
+    def frozen(self, why):
+        """The board after a loss keeps the focus and reads: F steps to a cell
+        the end changed (a mine, after a mine hit), the row is read, and
+        Space opens nothing."""
+        if why == "a mine":
+            cell = self.step()
+            if self.board[cell] != "mine":
+                orca.fail(f"F on the frozen board went to {cell}, which shows {self.board[cell]}")
+        self.read_row()
+        spoken = self.press("space", notices, 1.0, must=False)
+        if notices(spoken):
+            orca.fail(f"Space on the frozen board said {spoken}")
+
 
 def setup(player, cols):
     """The board's columns: Tab to the column box, where Down steps 10 to
@@ -426,24 +482,27 @@ def setup(player, cols):
 
 
 def new_game(player, first):
-    """Return, then onto the board: at the start by Tab from the column box
-    round the settings, later by Shift+Tab from New game."""
-    player.board = {(r, c): "covered" for r in range(1, ROWS + 1) for c in range(1, COLS + 1)}
+    """Return: the new board is said at once. At the start the focus is in
+    the column box, and Tab goes round the settings to the board; later it
+    is on the board already, where the first cell is the focus cell again
+    (said after the board, unless it was the first already)."""
+    player.board = Player.covered_board()
     player.opened = 0
-    player.press("Return", lambda spoken: "return " in spoken)
+    notice = f"notification Aknamező, {ROWS} sor × {COLS} oszlop."
+    moved = not first and player.focus != (1, 1)
+    spoken = player.press("Return", lambda spoken: notice in spoken and (places(spoken) or not moved))
     if first:
         for pattern in (r"^Sorok 10 spin button\.$", r"^Mező check box not checked\.$"):
             regex = re.compile(pattern)
             player.press("Tab", lambda spoken: any(regex.match(t) for t in orca.said(spoken)))
         player.enter("Tab")
-    else:
-        player.enter("shift+Tab")
-
-
-def after_loss(player, since):
-    """A frozen board gives the focus on to New game, and Orca names it."""
-    orca.log.wait("the focus on New game after the loss",
-                  lambda: orca.log.focus(since) and orca.log.focus(since)[-1] == orca.NEW_GAME, 10)
+        return
+    cells = [i for i, text in enumerate(spoken) if PLACE.match(text)]
+    if [cell for cell, _ in places(spoken)] != ([(1, 1)] if moved else []) or \
+            any(i < spoken.index(notice) for i in cells) or orca.log.focus(player.keys[-1][2])[1:]:
+        orca.fail(f"New game on the board said {spoken}")
+    player.focus = (1, 1)
+    player.sample("New game on the board", spoken)
 
 
 def play_to_win(harness, seconds, wins=1, cols=5):
@@ -462,32 +521,37 @@ def play_to_win(harness, seconds, wins=1, cols=5):
             orca.fail(f"{won} of {wins} wins in {games} games within {seconds:g} s (lost to {', '.join(losses)})")
         games += 1
         first = len(player.keys)
-        since = orca.log.mark()
         new_game(player, games == 1)
         try:
             player.play()
         except Lost as why:
             losses.append(str(why))
             orca.note(f"game {games}: lost to {why} after {player.opened} cells opened")
-            player.last_column = player.focus[1]
-            after_loss(player, since)
+            player.frozen(str(why))
             continue
         won += 1
         won_keys += len(player.keys) - first
         won_cells += player.opened
-        player.last_column = player.focus[1]
         keys = len(player.keys) - first
         orca.note(f"game {games}: won, {player.opened} cells opened with {keys} keys ({keys / player.opened:.2f} a cell)")
         close_win_box(player)
+    if player.where_am_i:
+        orca.fail(f"{player.where_am_i} 'where am I' moments: the speech left the focus cell in doubt")
     report(player, games, won_keys, won_cells, losses, time.monotonic() - started)
 
 
 def close_win_box(player):
-    """The win's box speaks its text; Return closes it, and the keyboard is
-    the main window's again: Orca names the control with the focus."""
+    """The win's box speaks its text, after the win's notice; Return closes
+    it, and the keyboard is the main window's again: Orca names the focus
+    cell on the board, which kept the focus."""
     since = player.keys[-1][2]
-    orca.log.expect(re.escape(WIN_BOX), since, 10, "the win's box")
-    spoken = player.press("Return", lambda spoken: any(orca.NEW_GAME_BUTTON in t for t in spoken))
+    text = orca.log.expect(re.escape(WIN_BOX), since, 10, "the win's box")
+    spoken = orca.log.spoken(since)
+    if spoken.index(f"notification {WIN}") > spoken.index(text):
+        orca.fail(f"the win's box was spoken before the win: {spoken}")
+    spoken = player.press("Return", lambda spoken: places(spoken))
+    if player.focus_named(spoken) != player.focus:
+        orca.fail(f"after the box Orca said {spoken}, not the focus cell {player.focus}")
     player.sample("the box closed", spoken)
 
 
@@ -496,11 +560,11 @@ def report(player, games, won_keys, won_cells, losses, seconds):
     # The first words after each key, before the next.
     silences, speechless = [], []
     for (name, pressed, since), after in itertools.zip_longest(player.keys, player.keys[1:]):
-        words = orca.log.first_words(since, lambda text: not ECHO.match(text), after and after[2])
-        if words is None:
+        words_at = orca.log.first_words(since, lambda text: not ECHO.match(text), after and after[2])
+        if words_at is None:
             speechless.append(name)
         else:
-            silences.append((words - pressed, name))
+            silences.append((words_at - pressed, name))
     longest = max(silences) if silences else (0, "")
     orca.note(f"{games} games on {COLS} x {ROWS} in {seconds:.0f} s; losses: {', '.join(losses) or 'none'}")
     orca.note(f"keys per opened cell over the games won: {won_keys / won_cells:.2f} ({won_keys} keys, {won_cells} cells)")
@@ -508,8 +572,8 @@ def report(player, games, won_keys, won_cells, losses, seconds):
     orca.note(f"'where am I' moments: {player.where_am_i}")
     orca.note(f"longest silence after a key: {longest[0]:.2f} s ({longest[1]}); "
               f"keys with no words: {len(speechless)} ({', '.join(sorted(set(speechless)))})")
-    orca.note(f"openings announced only after a later key: {len(player.late)}"
-              + "".join(f", {s:.1f} s" for s in player.late) + f"; keys meant for the board elsewhere: {player.wandered}")
-    for what in ("opening", "flood fill", "marking", "mine hit", "win", "the box closed"):
+    orca.note(f"keys meant for the board elsewhere: {player.wandered}")
+    for what in ("opening", "flood fill", "a row read", "marking", "the time key", "mine hit",
+                 "the end of the time", "New game on the board", "win", "the box closed"):
         if what in player.samples:
             orca.show(what, player.samples[what])

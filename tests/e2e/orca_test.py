@@ -23,14 +23,20 @@ screen, window manager and session bus. Three modes:
         cell, which the game announces and the line then reads;
       - the Tab cycle: the column and row spin buttons (in the column box,
         the caret's character read as the caret moves), the Mező check box,
-        the board (its name, size and the focus cell's row), New game;
-      - on the board: the arrows, each cell spoken by its row and column;
-        M, announced as the cell's new state; Space on covered cells until
-        one opening has been announced as a number (which the cell's name
-        then tells as well), one as a flood fill's count, and one as a
-        mine hit, after which the focus is on New game; Return and
-        Shift+Tab back to a covered board after each mine hit.
+        the board (its name and size, then the focus cell alone), New game;
+      - on the board: the arrows, each cell spoken alone by its row and
+        column; M, announced as the cell's new state; Space on covered cells
+        until one opening has been announced as a number (which the cell's
+        name then tells as well), one as a flood fill's count and place, and
+        one as a mine hit, after which the frozen board keeps the focus and
+        nothing else is said; Return there is New game, said before the
+        first cell, the focus cell again.
       Gives up after SECONDS.
+
+  orca_test.py flood LOG ORCA-PID GAME-PID SECONDS
+      with the unit test under Orca for GAME (orca_test.sh flood): Space
+      opens all of the largest board but a corner, and the flood's notice
+      and the answers to the next keys are checked and timed from each key.
 
   orca_test.py win LOG ORCA-PID GAME-PID SECONDS WINS COLUMNS
       a player by ear (orca_player.py) plays games on a board of COLUMNS
@@ -66,6 +72,7 @@ KEY_NAME = re.compile(r"^\s+keyval_name=\((.+)\)$")
 RELEASED = re.compile(r"^\^\^\^\^\^ PROCESS ATSPI_KEY_RELEASED_EVENT: ")
 FOCUS = re.compile(r"^[\d:.]+ - ORCA: Changing locusOfFocus from .* to (.*)\. Notify: ")
 MOUSE = re.compile(r"^[\d:.]+ - EVENT SYNTHESIZER: Generating (\w+) mouse event at (\d+),(\d+)$")
+ECHO = re.compile(r"^[a-z]+( [a-z]+)* $")  # Orca naming a key as it is pressed
 
 deadline = 0.0
 started = 0.0
@@ -454,9 +461,8 @@ def show(what, texts):
     note(f"{what}: " + " | ".join(f"'{t}'" for t in texts))
 
 
-# The board from the keyboard: Orca speaks the focused cell by its name, and
-# the whole row when the row changes; the game's announcements come as
-# notifications.
+# The board from the keyboard: Orca speaks the focused cell by its name, for
+# every arrow; the game's announcements come as notifications.
 
 SAID_CELL = re.compile(r"^(\d+)\. sor, (\d+)\. oszlop: (.*)\.$")
 MOVES = {"Right": (0, 1), "Left": (0, -1), "Down": (1, 0), "Up": (-1, 0)}
@@ -479,20 +485,14 @@ class Board:
             self.shows[row, col] = shows
 
     def move(self, arrow):
-        """One arrow key: Orca speaks the new focus cell, alone within its
-        row, or the whole new row."""
+        """One arrow key: Orca speaks the new focus cell by its place, and
+        nothing else of the board, in a row as from one row to the next."""
         dr, dc = MOVES[arrow]
         row, col = self.focus[0] + dr, self.focus[1] + dc
-        if dr == 0:
-            spoken = key(arrow, lambda spoken: cells_said(spoken))
-            cells = cells_said(spoken)
-            if [(r, c) for r, c, _ in cells] != [(row, col)]:
-                fail(f"{arrow} from {self.focus} said {spoken}, not the name of the cell at row {row}, column {col}")
-        else:
-            spoken = key(arrow, lambda spoken: len(cells_said(spoken)) >= COLS)
-            cells = cells_said(spoken)
-            if [(r, c) for r, c, _ in cells] != [(row, c) for c in range(1, COLS + 1)]:
-                fail(f"{arrow} from {self.focus} said {spoken}, not the cells of row {row}")
+        spoken = key(arrow, lambda spoken: cells_said(spoken))
+        cells = cells_said(spoken)
+        if [(r, c) for r, c, _ in cells] != [(row, col)]:
+            fail(f"{arrow} from {self.focus} said {spoken}, not the name of the cell at row {row}, column {col}")
         self.focus = (row, col)
         self.heard(spoken)
         return spoken
@@ -507,20 +507,31 @@ class Board:
 
 
 def to_board(shift=False):
-    """Tab (or Shift+Tab) onto the board: Orca speaks its name, the table's
-    size and the focus cell's row; returns what it spoke and that row's
-    cells."""
+    """Tab (or Shift+Tab) onto the board: Orca speaks its name, size and
+    role, then the focus cell alone; returns what it spoke and that cell."""
     name = "shift+Tab" if shift else "Tab"
-    spoken = key(name, lambda spoken: len(cells_said(spoken)) >= COLS)
+    spoken = key(name, lambda spoken: cells_said(spoken))
     heard = said(spoken)
-    board_name = f"Aknamező, {ROWS} sor × {COLS} oszlop."
-    if board_name not in heard or heard[heard.index(board_name) + 1] != f"table with {ROWS} rows {COLS} columns":
-        fail(f"{name} to the board said {spoken}")
+    board_name = f"Aknamező, {ROWS} sor × {COLS} oszlop panel."
     cells = cells_said(spoken)
-    row = cells[0][0]
-    if [(r, c) for r, c, _ in cells] != [(row, c) for c in range(1, COLS + 1)]:
-        fail(f"{name} to the board said {spoken}, not one row's cells")
-    return spoken, cells
+    if board_name not in heard or len(cells) != 1 or heard[heard.index(board_name) + 1] != said(spoken)[-1]:
+        fail(f"{name} to the board said {spoken}, not its name and then the focus cell alone")
+    return spoken, cells[0]
+
+
+def new_board(board):
+    """Return on the frozen board is New game: it keeps the focus, the new
+    board is said, then the focus cell, the first one again (unless it was
+    the first already, which Orca does not say twice)."""
+    notice = f"notification Aknamező, {ROWS} sor × {COLS} oszlop."
+    moved = board.focus != (1, 1)
+    spoken = key("Return", lambda spoken: notice in spoken and (cells_said(spoken) or not moved))
+    cells = [i for i, text in enumerate(spoken) if SAID_CELL.match(text)]
+    if cells_said(spoken) != ([(1, 1, "fedett")] if moved else []) or any(i < spoken.index(notice) for i in cells):
+        fail(f"New game on the board said {spoken}")
+    show("New game on the frozen board", [notice] + said(spoken))
+    board.focus = (1, 1)
+    board.shows = {(1, 1): "fedett"}
 
 
 def tab_to(pattern):
@@ -574,10 +585,10 @@ def play(path, seconds):
     show("End, Left in the column box", spoken)
     for pattern in (r"^Sorok 10 spin button\.$", r"^Mező check box not checked\.$"):
         tab_to(pattern)
-    spoken, cells = to_board()
-    show("Tab", said(spoken)[:4] + ["..."])
-    if cells[0] != (1, 1, "megjelölt") or any(shows != "fedett" for _, _, shows in cells[1:]):
-        fail(f"the board's first row reads {cells}")
+    spoken, cell = to_board()
+    show("Tab", said(spoken))
+    if cell != (1, 1, "megjelölt"):
+        fail(f"the board's focus cell reads {cell}")
     tab_to(re.escape(NEW_GAME_BUTTON) + r"\.$")
     board = Board((1, 1))
     board.heard(to_board(shift=True)[0])
@@ -614,15 +625,16 @@ def play(path, seconds):
                         fail(f"after '{notice}' the cell reads '{board.shows[row, col]}'")
                     number = notice
                     show(f"Space on {board.focus}", said(spoken) + [f"notification {notice}"])
-            elif re.fullmatch(r"(\d+) mező felfedve\.", notice):
+            elif re.fullmatch(r"(\d+) mező felfedve, \d+(–\d+)?\. sor, \d+(–\d+)?\. oszlop\.", notice):
                 if int(notice.split()[0]) < 2:
                     fail(f"a flood fill was announced as '{notice}'")
                 if flood is None:
                     flood = notice
                     show(f"Space on {board.focus}", said(spoken) + [f"notification {notice}"])
             elif notice == MINE_HIT:
-                # A frozen board gives the focus to New game.
-                log.expect(re.escape(NEW_GAME_BUTTON), since, 10, "the focus on New game after the mine hit")
+                # A frozen board keeps the focus, and says only the cause.
+                if log.focus(since) or [t for t in said(spoken) if not ECHO.match(t)]:
+                    fail(f"after the mine hit the focus moved to {log.focus(since)}, and Orca said {spoken}")
                 show(f"Space on {board.focus}", said(spoken) + [f"notification {notice}"])
                 mine = notice
                 if number and flood:
@@ -630,13 +642,7 @@ def play(path, seconds):
                 if games == 10:
                     fail(f"no number and flood fill in {games} games")
                 games += 1
-                key("Return", lambda spoken: "return " in spoken)
-                spoken, cells = to_board(shift=True)
-                if cells[0][0] != row or any(shows != "fedett" for _, _, shows in cells):
-                    fail(f"after New game the board's row {row} reads {cells}")
-                show("New game, Shift+Tab", said(spoken)[:4] + ["..."])
-                board.shows = {}
-                board.heard(spoken)
+                new_board(board)
                 continue
             else:
                 fail(f"Space on the cell at row {row}, column {col} was announced as '{notice}'")
@@ -665,6 +671,67 @@ def win(path, seconds, wins, cols):
     note("PASS")
 
 
+def timed_key(name, what, wanted, seconds=20.0):
+    """Presses `name` once Orca is idle and returns the seconds until Orca
+    first spoke words that `wanted` takes, and those words."""
+    settle()
+    since = log.mark()
+    pressed = time.monotonic()
+    xdotool_key(name)
+    text = log.wait(what, lambda: next((t for t in log.spoken(since) if wanted(t)), None), seconds,
+                    lambda: f"; it said {log.spoken(since)}")
+    return log.first_words(since, wanted) - pressed, text
+
+
+def flood(path, seconds):
+    """The unit test under Orca has laid a 35 x 25 board whose last corner
+    three mines wall off, and given the board the focus: Space on the first
+    cell opens all the rest, 871 cells. What Orca says, and how soon, for
+    that key and the keys after it: an arrow, the row, the time, an arrow,
+    New game on the board (Return; the first cell is the focus cell again),
+    and an arrow on the new board, after which the test lets the time run
+    out: said alone, the frozen board still read, and opening nothing."""
+    global log, deadline, started
+    started = time.monotonic()
+    deadline = started + seconds
+    log = Log(path)
+    log.expect(re.escape("1. sor, 1. oszlop: fedett."), 0, 30, "the board's first cell")
+    notice = "871 mező felfedve, 1–25. sor, 1–35. oszlop."
+    took, said = timed_key("space", "the flood's notice", lambda t: t.startswith("notification "))
+    if said != f"notification {notice}":
+        fail(f"the flood of 871 cells was announced as '{said}'")
+    note(f"Space, a flood of 871 cells: '{said}' after {took:.2f} s")
+    for name, want in (("Right", r"1\. sor, 2\. oszlop: felfedett, üres\."),
+                       ("s", r"notification 1\. sor: 35 üres\."),
+                       ("i", r"notification (600|59\d) másodperc, 4 fedett mező, 0 jelölés\."),
+                       ("Down", r"2\. sor, 2\. oszlop: felfedett, üres\."),
+                       ("Return", r"notification Aknamező, 25 sor × 35 oszlop\."),
+                       ("Right", r"1\. sor, 2\. oszlop: fedett\.")):
+        took, said = timed_key(name, f"Orca's answer to {name}", lambda t: not ECHO.match(t))
+        if not re.fullmatch(want, said):
+            fail(f"{name} after the flood said '{said}'")
+        note(f"{name}: '{said}' after {took:.2f} s")
+    # Then the time runs out: said alone, the focus kept; the frozen board
+    # still reads, and Space opens nothing.
+    since = log.mark()
+    end = log.expect("^notification Lejárt", since, 20, "the end of the time")
+    settle()
+    if log.focus(since) or [t for t in log.spoken(since) if t != end]:
+        fail(f"the end of the time said {log.spoken(since)} and moved the focus to {log.focus(since)}")
+    note(f"the end of the time: '{end}'")
+    took, said = timed_key("Left", "the frozen board's cell", lambda t: not ECHO.match(t))
+    if said != "1. sor, 1. oszlop: fedett.":
+        fail(f"Left on the frozen board said '{said}'")
+    settle()
+    since = log.mark()
+    xdotool_key("space")
+    time.sleep(1.0)
+    settle()
+    if [t for t in log.spoken(since) if not ECHO.match(t)]:
+        fail(f"Space on the frozen board said {log.spoken(since)}")
+    note("PASS")
+
+
 def run_orca(args):
     from orca import debug
 
@@ -686,9 +753,9 @@ def run_orca(args):
 def main():
     if len(sys.argv) >= 2 and sys.argv[1] == "orca":
         run_orca(sys.argv[2:])
-    if len(sys.argv) == 6 and sys.argv[1] == "play":
+    if len(sys.argv) == 6 and sys.argv[1] in ("play", "flood"):
         pids["Orca"], pids["the game"] = int(sys.argv[3]), int(sys.argv[4])
-        play(sys.argv[2], float(sys.argv[5]))
+        (play if sys.argv[1] == "play" else flood)(sys.argv[2], float(sys.argv[5]))
         return
     if len(sys.argv) == 8 and sys.argv[1] == "win":
         pids["Orca"], pids["the game"] = int(sys.argv[3]), int(sys.argv[4])

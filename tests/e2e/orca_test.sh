@@ -4,6 +4,7 @@
 # and what Orca spoke read from its debug log (tests/e2e/orca_test.py).
 #
 #   orca_test.sh GAME [SECONDS [win [WINS [COLUMNS]]]]
+#   orca_test.sh TESTS SECONDS flood
 #
 # Everything runs on its own: a virtual X screen (with openbox for the
 # play), a session bus, the accessibility bus, a home and settings of its
@@ -17,20 +18,24 @@
 # nothing but the game itself gives the keyboard back to the main window
 # after the win's box; the window is given the keyboard once at the start,
 # as a session without one does.
+#
+# With flood, TESTS is the unit tests' program: its test under Orca lays the
+# largest board, and the flood of all of it but a corner is timed from the
+# key to what Orca says, and the keys after it too.
 set -euo pipefail
 
-usage="usage: orca_test.sh GAME [SECONDS [win [WINS [COLUMNS]]]]"
+usage="usage: orca_test.sh GAME [SECONDS [win [WINS [COLUMNS]]]] | orca_test.sh TESTS SECONDS flood"
 game=${1:?$usage}
 seconds=${2:-150}
 mode=${3:-play}
 wins=${4:-1}
 columns=${5:-5}
-[[ $seconds =~ ^[1-9][0-9]*$ && $mode =~ ^(play|win)$ && $wins =~ ^[1-9][0-9]*$ && $columns =~ ^(5|10)$ ]] ||
+[[ $seconds =~ ^[1-9][0-9]*$ && $mode =~ ^(play|win|flood)$ && $wins =~ ^[1-9][0-9]*$ && $columns =~ ^(5|10)$ ]] ||
     { echo "$usage" >&2; exit 2; }
 if [[ $mode == win ]]; then
     play=(win "$wins" "$columns")
 else
-    play=(play)
+    play=("$mode")
 fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/xsession.sh
@@ -109,7 +114,7 @@ alive_or_fail() {
 }
 
 xsession_start "$tmp" || fail "cannot start Xvfb"
-[[ $mode == win ]] || openbox_start
+[[ $mode != play ]] || openbox_start
 
 # The session bus prints its address once it listens.
 dbus-daemon --session --nofork --print-address=3 3>"$tmp/bus-address" >"$tmp/bus.log" 2>&1 &
@@ -127,10 +132,15 @@ orca_pid=$!
 wait_for 30 orca_up || { alive_or_fail Orca "$orca_pid" "$tmp/orca.out"; fail "Orca did not start in 30 s"; }
 echo "Orca on $DISPLAY"
 
-"$game" </dev/null >"$tmp/game.log" 2>&1 &
+if [[ $mode == flood ]]; then
+    DURGONDA_ORCA_DISPLAY=$DISPLAY QT_QPA_PLATFORM=xcb DURGONDA_TEST_TIMEOUT=$((seconds + 60)) \
+        "$game" --gtest_filter=FormTest.UnderOrcaAFloodOfTheLargestBoard </dev/null >"$tmp/game.log" 2>&1 &
+else
+    "$game" </dev/null >"$tmp/game.log" 2>&1 &
+fi
 game_pid=$!
 window=$(xsession_wait_window "$game_pid" Durgonda 30) || fail "no window titled Durgonda"
-if [[ $mode == win ]]; then
+if [[ $mode != play ]]; then
     timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the keyboard"
 fi
 
@@ -144,3 +154,6 @@ play_pid=""
 ((status != 124 && status != 137)) || fail "the play did not end in $((seconds + 10)) s"
 ((status == 0)) || fail "the play with Orca failed"
 alive_or_fail Orca "$orca_pid" "$tmp/orca.out"
+if [[ $mode == flood ]]; then
+    grep -q '^\[ *OK \]\|the flood: ' "$tmp/game.log" || { cat "$tmp/game.log" >&2; fail "the test under Orca did not flood"; }
+fi

@@ -21,7 +21,8 @@ namespace vcl {
 namespace {
 
 // How a gauge and an up-down read: a value between two ends, stepped by a
-// step. A gauge's value is read only, and spoken as its percentage.
+// step. A gauge's value is read only, and read as its owner words it, or as
+// its percentage.
 int ValueOf(const TGauge& gauge) { return gauge.Progress(); }
 int ValueOf(TUpDown& updown) { return updown.Position(); }
 void SetValue(TGauge&, int) {}
@@ -32,7 +33,11 @@ int MaxOf(const TGauge& gauge) { return gauge.MaxValue(); }
 int MaxOf(const TUpDown& updown) { return updown.Max(); }
 int StepOf(const TGauge&) { return 1; }
 int StepOf(const TUpDown& updown) { return updown.Increment(); }
-QString ValueText(const TGauge& gauge) { return QString::number(gauge.PercentDone()) + u'%'; }
+QString ValueText(const TGauge& gauge)
+{
+    return gauge.OnAccessibleValue ? gauge.OnAccessibleValue(gauge.Progress())
+                                   : QString::number(gauge.PercentDone()) + u'%';
+}
 QString ValueText(TUpDown& updown) { return QString::number(updown.Position()); }
 
 template <typename Control>
@@ -95,8 +100,10 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr)
         return nullptr;
+    // A gauge reads as a label of its value: Orca speaks a progress bar as
+    // its percentage, whatever its text (FormTest.ControlsHaveNames...).
     if (auto* gauge = dynamic_cast<TGauge*>(widget))
-        return new TValueAccessible<TGauge>(gauge, QAccessible::ProgressBar);
+        return new TValueAccessible<TGauge>(gauge, QAccessible::StaticText);
     if (auto* updown = dynamic_cast<TUpDown*>(widget))
         return new TValueAccessible<TUpDown>(updown, QAccessible::SpinBox);
     if (auto* panel = dynamic_cast<TPanel*>(widget))

@@ -192,13 +192,23 @@ private:
 };
 
 // A panel is a pane, named after its caption where it has no name of its own,
-// or a table where it reads as one: its surface's grid. The graphic controls
-// that show on it are its children after its widgets, row by row.
+// and a table where it reads as one: its surface's grid, through the table's
+// interface. The graphic controls that show on it are its children after its
+// widgets, row by row. Its role stays a pane's: Orca reads every cell of a
+// table's row when the focus moves to another row (its readFullRowInGUITable),
+// so nothing said would tell the focus cell; in a pane it reads the focus
+// cell alone (e2e.orca, Board.move).
 class TPanelAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit TPanelAccessible(TPanel* panel)
-        : QAccessibleWidget(panel, panel->AccessibleGrid() ? QAccessible::Table : QAccessible::Pane)
+    explicit TPanelAccessible(TPanel* panel) : QAccessibleWidget(panel, QAccessible::Pane) {}
+
+    // A frozen board keeps its widget enabled for the focus, and reads as
+    // what it is: disabled.
+    QAccessible::State state() const override
     {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.disabled = !Panel().Enabled();
+        return state;
     }
 
     void* interface_cast(QAccessible::InterfaceType t) override

@@ -51,6 +51,8 @@ TGridKey GridKeyOf(const QKeyEvent& event)
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::ShiftModifier && event.key() == Qt::Key_F10)
         return TGridKey::gkRightClick;
+    if (modifiers == Qt::ShiftModifier && event.key() == Qt::Key_F)
+        return TGridKey::gkPriorChanged;
     if (modifiers != Qt::NoModifier)
         return TGridKey::gkNone;
     switch (event.key()) {
@@ -67,6 +69,12 @@ TGridKey GridKeyOf(const QKeyEvent& event)
     case Qt::Key_M:
     case Qt::Key_Menu:
         return TGridKey::gkRightClick;
+    case Qt::Key_F:
+        return TGridKey::gkNextChanged;
+    case Qt::Key_S:
+        return TGridKey::gkAskRow;
+    case Qt::Key_I:
+        return TGridKey::gkAskWhole;
     default:
         return TGridKey::gkNone;
     }

@@ -18,7 +18,7 @@
 // |                    | middle release, the        | gives it to its |                    |                  |
 // |                    | surface it is let go over  | default button; |                    |                  |
 // |                    | (1)                        | a table's keys  |                    |                  |
-// |                    |                            | (surface.h)     |                    |                  |
+// |                    |                            | (surface.h, (3))|                    |                  |
 // | a cell held        | the held control, by the   | as idle         | as idle; the hold  | as idle          |
 // | (left press on a   | surface's capture          |                 | goes on            |                  |
 // | windowless one)    | (surface.h, (2))           |                 |                    |                  |
@@ -39,6 +39,9 @@
 // (2) A press ends without a click when its release can no longer come: a
 //     popup takes the pointer, or the window is hidden, minimised or
 //     unmapped (PressWatch).
+// (3) A frozen table (a disabled panel that keeps the focus while assistive
+//     technology is active, panel.h) takes the keys that move and ask, and
+//     no click: not from the mouse, a key or assistive technology.
 //
 // Qt runs the program's event filters the last installed first: the box's
 // and the hold's, made while they last, see the input before the press
@@ -77,9 +80,23 @@ namespace vcl {
 // What a key does on a table of windowless controls that has the focus
 // (only while assistive technology is active, surface.h): the arrows move
 // its focus control, Space clicks it with the left button, M, the menu key
-// and Shift+F10 with the right one. Any other key, Return among them, is
-// not the table's.
-enum class TGridKey { gkNone, gkLeft, gkRight, gkUp, gkDown, gkLeftClick, gkRightClick };
+// and Shift+F10 with the right one; F moves it on to the next of the
+// controls that the last click changed, Shift+F back to the one before; S
+// asks about the focus control's row, I about the whole (what is said, its
+// owner decides). Any other key, Return among them, is not the table's.
+enum class TGridKey {
+    gkNone,
+    gkLeft,
+    gkRight,
+    gkUp,
+    gkDown,
+    gkLeftClick,
+    gkRightClick,
+    gkNextChanged,
+    gkPriorChanged,
+    gkAskRow,
+    gkAskWhole
+};
 TGridKey GridKeyOf(const QKeyEvent& event);
 // The key that assistive technology is told clicks a table's focus control
 // with `button`: the first of those above.

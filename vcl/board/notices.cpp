@@ -2,8 +2,12 @@
 #include "vcl/board/notices.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 
+#include <algorithm>
+#include <cstddef>
 #include <unordered_map>
+#include <vector>
 
 namespace vcl {
 
@@ -19,13 +23,27 @@ std::unordered_map<const TWindowless*, QAccessible::Id>& AccessibleIds()
 
 TAccessibleMaker maker = nullptr;
 
-}  // namespace
-
-void NotifyWindowlessChange(const TWindowless& control, bool state_too)
+// The controls whose change is still to be told, by their interfaces (one
+// that goes meanwhile is gone from Qt's register too), in the order they
+// first changed, each once, and whether their state changed too.
+struct TPending {
+    QAccessible::Id id;
+    bool state_too;
+};
+std::vector<TPending>& Pending()
 {
-    QAccessibleInterface* interface = QAccessible::isActive() ? RegisteredAccessible(control) : nullptr;
-    if (interface == nullptr)
-        return;
+    static std::vector<TPending> pending;
+    return pending;
+}
+std::unordered_map<QAccessible::Id, std::size_t>& PendingAt()
+{
+    static std::unordered_map<QAccessible::Id, std::size_t> at;
+    return at;
+}
+bool flush_posted = false;
+
+void TellOne(QAccessibleInterface* interface, bool state_too)
+{
     QAccessibleEvent name(interface, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&name);
     if (state_too) {
@@ -34,6 +52,76 @@ void NotifyWindowlessChange(const TWindowless& control, bool state_too)
         changed.pressed = true;
         QAccessibleStateChangeEvent state(interface, changed);
         QAccessible::updateAccessibility(&state);
+    }
+}
+
+// The part of a table whose cells changed.
+struct TPart {
+    QAccessibleInterface* table;
+    int first_row, last_row, first_column, last_column;
+};
+
+void TellPending()
+{
+    flush_posted = false;
+    std::vector<TPending> pending;
+    pending.swap(Pending());
+    PendingAt().clear();
+    if (!QAccessible::isActive())
+        return;
+    std::vector<TPart> parts;
+    for (const TPending& each : pending) {
+        QAccessibleInterface* interface = QAccessible::accessibleInterface(each.id);
+        if (interface == nullptr)
+            continue;
+        QAccessibleTableCellInterface* cell = interface->tableCellInterface();
+        QAccessibleInterface* table = cell != nullptr ? cell->table() : nullptr;
+        const int row = cell != nullptr ? cell->rowIndex() : -1;
+        const int column = cell != nullptr ? cell->columnIndex() : -1;
+        if (table == nullptr || row < 0 || column < 0 || interface->state().focused) {
+            TellOne(interface, each.state_too);
+            if (table == nullptr || row < 0 || column < 0)
+                continue;
+        }
+        const auto part = std::find_if(parts.begin(), parts.end(), [&](const TPart& p) { return p.table == table; });
+        if (part == parts.end()) {
+            parts.push_back({table, row, row, column, column});
+            continue;
+        }
+        part->first_row = std::min(part->first_row, row);
+        part->last_row = std::max(part->last_row, row);
+        part->first_column = std::min(part->first_column, column);
+        part->last_column = std::max(part->last_column, column);
+    }
+    for (const TPart& part : parts) {
+        QAccessibleTableModelChangeEvent changed(part.table, QAccessibleTableModelChangeEvent::DataChanged);
+        changed.setFirstRow(part.first_row);
+        changed.setLastRow(part.last_row);
+        changed.setFirstColumn(part.first_column);
+        changed.setLastColumn(part.last_column);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+}  // namespace
+
+void NotifyWindowlessChange(const TWindowless& control, bool state_too)
+{
+    if (!QAccessible::isActive())
+        return;
+    const auto found = AccessibleIds().find(&control);
+    if (found == AccessibleIds().end())
+        return;
+    auto& pending = Pending();
+    const auto [at, added] = PendingAt().try_emplace(found->second, pending.size());
+    if (!added) {
+        pending[at->second].state_too = pending[at->second].state_too || state_too;
+        return;
+    }
+    pending.push_back({found->second, state_too});
+    if (!flush_posted && QCoreApplication::instance() != nullptr) {
+        flush_posted = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), TellPending, Qt::QueuedConnection);
     }
 }
 

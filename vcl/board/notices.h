@@ -14,7 +14,11 @@ class TWindowless;
 
 // What a control without a window shows has changed: its name, and with
 // `state_too` whether it is latched or pushed in. Told only once assistive
-// technology has asked about it (it has an interface).
+// technology has asked about it (it has an interface), and not at once: the
+// changes of one turn of the message loop are told together as it ends. The
+// cells of a table are told as one notice of the table's changed part, and
+// the focused cell on its own as well (a client keeps it); any other control
+// on its own (BoardKeysTest.ChangesAreToldInOneNotice...).
 void NotifyWindowlessChange(const TWindowless& control, bool state_too);
 // A control without a window has the keyboard's focus now.
 void NotifyWindowlessFocus(TWindowless& control);

@@ -62,7 +62,9 @@ void TSurface::Add(TPointerTarget& control)
 {
     host_.Add(control);
     if (!routed_) {
-        RouteReleasesTo(*widget_, [this](QPoint point) { return Taking(point) != nullptr; });
+        // Not while frozen: its widget, enabled, would be handed the release
+        // that it passes on to its parent, round and round.
+        RouteReleasesTo(*widget_, [this](QPoint point) { return !frozen_ && Taking(point) != nullptr; });
         routed_ = true;
     }
     if (!widget_->hasMouseTracking())
@@ -74,6 +76,7 @@ void TSurface::Remove(TPointerTarget& control)
     Forget(control);
     if (focus_ == &control)
         focus_ = nullptr;
+    changes_.Forget(control);
     Redraw(control);
     host_.Remove(control);
 }
@@ -86,6 +89,13 @@ void TSurface::Forget(TPointerTarget& control)
         hover_ = nullptr;
         control.MouseLeave();
     }
+}
+
+void TSurface::Changed(TPointerTarget& control, bool state_too)
+{
+    if (keyboard_)
+        changes_.Changed(control);
+    NotifyWindowlessChange(control, state_too);
 }
 
 TPointerTarget* TSurface::At(QPoint point) const
@@ -142,6 +152,19 @@ void TSurface::After(QEvent& event)
     case QEvent::Hide:
         ReleaseCapture();
         SetHover(nullptr);
+        // Hidden by the program, not by the window's being minimised: shown
+        // again, it starts from the first control.
+        if (!event.spontaneous())
+            focus_ = nullptr;
+        break;
+    case QEvent::Show:
+        if (!event.spontaneous() && keyboard_ && widget_->hasFocus()) {
+            focus_ = First();
+            if (focus_ != nullptr)
+                Redraw(*focus_);
+            // After the handler that showed it has said what it says.
+            QMetaObject::invokeMethod(widget_, [this] { TellFocus(); }, Qt::QueuedConnection);
+        }
         break;
     case QEvent::FocusIn:
         if (!keyboard_)
@@ -217,7 +240,7 @@ bool TSurface::Mouse(QMouseEvent& event)
     const TShiftState shift = ShiftOf(event);
     const auto local = [&pos](const TPointerTarget& control) { return pos - control.Rect().topLeft(); };
 
-    if (!widget_->isEnabled()) {
+    if (!TakesClicks()) {
         if (event.type() == QEvent::MouseMove && capture_ == nullptr)
             SetHover(Taking(pos));
         return false;
@@ -261,9 +284,12 @@ bool TSurface::Mouse(QMouseEvent& event)
             TPointerTarget* control = std::exchange(capture_, nullptr);
             watch_->Stop();
             const QPoint at = local(*control);
-            control->MouseUp(TMouseButton::mbLeft, shift, at.x(), at.y(), At(pos) == control);
+            {
+                const TClickChanges::Scope click(changes_);
+                control->MouseUp(TMouseButton::mbLeft, shift, at.x(), at.y(), At(pos) == control);
+            }
             // The pointer may have come over another control on the way.
-            if (widget_->isEnabled() && widget_->isVisible())
+            if (TakesClicks() && widget_->isVisible())
                 SetHover(Taking(pos));
             return true;
         }
@@ -273,6 +299,7 @@ bool TSurface::Mouse(QMouseEvent& event)
         if (control == nullptr)
             return false;
         const QPoint at = local(*control);
+        const TClickChanges::Scope click(changes_);
         control->MouseUp(event.button() == Qt::RightButton ? TMouseButton::mbRight : TMouseButton::mbMiddle, shift,
                          at.x(), at.y(), true);
         return true;
@@ -303,8 +330,10 @@ void TSurface::RunRequestedClick(const QEvent& event)
 // let go.
 void TSurface::ClickAtMiddle(TPointerTarget& control, TMouseButton button)
 {
-    if (control.TakesPointer() && widget_->isVisible() && widget_->isEnabled() && Shows(control))
+    if (control.TakesPointer() && widget_->isVisible() && TakesClicks() && Shows(control)) {
+        const TClickChanges::Scope click(changes_);
         control.AssistiveClick(button);
+    }
 }
 
 // --- The grid -----------------------------------------------------------------------
@@ -335,6 +364,18 @@ void TSurface::SetKeyboard(bool on)
     widget_->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
     if (TPointerTarget* focus = Focus())
         Redraw(*focus);
+}
+
+bool TSurface::TakesClicks() const
+{
+    return widget_->isEnabled() && !frozen_;
+}
+
+void TSurface::SetFrozen(bool frozen)
+{
+    frozen_ = frozen;
+    if (frozen)
+        ReleaseCapture();
 }
 
 void TSurface::SetFocus(TPointerTarget* control)
@@ -384,6 +425,20 @@ bool TSurface::Key(QKeyEvent& event)
     case TGridKey::gkLeftClick:
     case TGridKey::gkRightClick:
         ClickAtMiddle(*focus, key == TGridKey::gkLeftClick ? TMouseButton::mbLeft : TMouseButton::mbRight);
+        break;
+    case TGridKey::gkNextChanged:
+    case TGridKey::gkPriorChanged:
+        // Only pointer targets are ever put on the host.
+        if (TWindowless* next = changes_.Step(Grid(), *focus, key == TGridKey::gkNextChanged ? 1 : -1))
+            SetFocus(static_cast<TPointerTarget*>(next));
+        break;
+    case TGridKey::gkAskRow:
+    case TGridKey::gkAskWhole:
+        if (ask_) {
+            // A copy: the answer may end the handler's owner.
+            const TAskHandler ask = ask_;
+            ask(key, *focus);
+        }
         break;
     case TGridKey::gkNone:
         break;

@@ -25,26 +25,38 @@
 // - a press ends without a click (the control's CancelMode) when its
 //   release can no longer come (input.h's PressWatch), when the surface is
 //   disabled or hidden, or when the control is hidden, disabled or goes;
-// - a disabled surface (a frozen board) takes no press and no release, but
-//   its controls keep their looks and still follow the pointer by their own
-//   Enabled: the hover goes on. A hidden one ends the hover.
+// - a disabled or frozen surface (a frozen board) takes no press and no
+//   release, but its controls keep their looks and still follow the pointer
+//   by their own Enabled: the hover goes on. A hidden one ends the hover.
 //
 // The board's keyboard, while its owner turns it on (a panel that reads as
 // a table, while assistive technology is active): the widget is a Tab stop;
 // taking the focus it keeps a focus control, the first in reading order
-// where it has none; the keys of input.h's GridKeyOf move that control by a
-// row or a column, and click it, if it takes the pointer then. A disabled
-// surface takes no key (and Qt gives the focus on). Any other key goes on to
-// the widget.
+// where it has none, and again the first each time the widget is shown anew;
+// the keys of input.h's GridKeyOf move that control by a row or a column, or
+// on to the next or back to the last of the controls that the last click
+// changed (in reading order, round from the end to the start), click it, if
+// it takes the pointer then, and ask about its row or the whole, which the
+// owner's ask handler answers. A frozen surface (its owner keeps the widget
+// enabled, so that it keeps the focus) takes no click, but moves and asks; a
+// disabled one takes no key (and Qt gives the focus on). Any other key goes
+// on to the widget.
+//
+// The controls that the last click changed are those that told the surface
+// of a change (Changed) while a click of its own ran: from the pointer, a key
+// or assistive technology. A click that changes nothing leaves them as they
+// were; a change told outside a click forgets them.
 //
 // The parts made by hand, each where Qt differs:
 // - the route: windowless controls have no widget for Qt to grab or hover;
 // - the focus control is told to assistive technology a turn of the loop
 //   after the widget takes the focus: Qt tells of the widget's own focus
 //   after its focus-in, which would bury the control's
-//   (KeyboardTest.TabIntoTheBoard...).
+//   (KeyboardTest.TabIntoTheBoard...); shown anew, a turn later too, after
+//   what the handler that showed it says (BoardKeysTest.NewGameKeeps...).
 
 #include "vcl/base/types.h"
+#include "vcl/board/changes.h"
 #include "vcl/board/grid.h"
 #include "vcl/board/host.h"
 
@@ -52,6 +64,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,6 +77,7 @@ class QWidget;
 namespace vcl {
 
 class PressWatch;
+enum class TGridKey;  // input.h
 
 // A control without a window, as its surface meets it: drawn and found by
 // the host, and handed the pointer in its own coordinates.
@@ -104,6 +118,9 @@ public:
     // One moved or was resized; one was shown or hidden.
     void Moved() { host_.Moved(); }
     void ShownOrHidden() { host_.ShownOrHidden(); }
+    // What `control` shows has changed: its name, and with `state_too` its
+    // state (notices.h tells assistive technology).
+    void Changed(TPointerTarget& control, bool state_too);
     // `control` takes no more input (hidden or disabled): a press on it
     // ends without a click, and its hover.
     void Forget(TPointerTarget& control);
@@ -144,6 +161,13 @@ public:
     void SetKeyboard(bool on);
     // The focus control, or null while none shows.
     TPointerTarget* Focus() const { return focus_ != nullptr && Grid().PlaceOf(*focus_) ? focus_ : nullptr; }
+    // Takes no click, though its widget is enabled.
+    bool Frozen() const { return frozen_; }
+    void SetFrozen(bool frozen);
+    // What answers the keys that ask (gkAskRow, gkAskWhole), with the focus
+    // control.
+    using TAskHandler = std::function<void(TGridKey, TPointerTarget& focus)>;
+    void SetAskHandler(TAskHandler handler) { ask_ = std::move(handler); }
 
 private:
     // Moves the focus control to one on the grid.
@@ -154,6 +178,8 @@ private:
         return Grid().Cells().empty() ? nullptr : static_cast<TPointerTarget*>(Grid().Cells().front());
     }
 
+    // Whether a click may reach its controls now.
+    bool TakesClicks() const;
     bool Mouse(QMouseEvent& event);
     bool Key(QKeyEvent& event);
     void Paint(const QPaintEvent& event);
@@ -172,6 +198,9 @@ private:
     std::unique_ptr<PressWatch> watch_;  // made with the first press
     bool routed_ = false;                // the release router knows the widget
     bool keyboard_ = false;
+    bool frozen_ = false;
+    TAskHandler ask_;
+    TClickChanges changes_;  // what the last click changed, while the keyboard is on
     int last_paint_count_ = 0;
     mutable TGrid grid_;
     mutable bool grid_made_ = false;

@@ -3,7 +3,6 @@
 
 #include "vcl/board/notices.h"
 
-
 #include <algorithm>
 
 namespace vcl {
@@ -192,6 +191,14 @@ void TGraphicControl::Invalidate()
 {
     if (parent_ != nullptr)
         parent_->surface_.Redraw(*this);
+}
+
+void TGraphicControl::ContentChanged(bool state_too)
+{
+    if (parent_ != nullptr)
+        parent_->surface_.Changed(*this, state_too);
+    else
+        NotifyWindowlessChange(*this, state_too);
 }
 
 void TGraphicControl::ApplyBounds(const QRect& bounds)

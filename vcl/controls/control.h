@@ -199,6 +199,9 @@ public:
 protected:
     // The control has a new parent (or none).
     virtual void ParentChanged(TWinControl* /*old_parent*/) {}
+    // What the control shows has changed: its name, and with `state_too` its
+    // state (its parent's surface hears of it).
+    void ContentChanged(bool state_too);
 
     bool IsVisible() const override { return Visible(); }
     bool TakesPointer() const override { return Visible() && Enabled(); }

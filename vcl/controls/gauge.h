@@ -47,6 +47,10 @@ public:
     TColor ForeColor() const { return fore_color_; }
     void SetForeColor(TColor color) { fore_color_ = color; Redraw(); }
 
+    // What assistive technology reads as its value, for a Progress; without
+    // it, the percentage.
+    std::function<String(int progress)> OnAccessibleValue;
+
     // How often the gauge has drawn itself anew while visible, and how often
     // it sent itself to the screen without waiting for the message loop.
     int RedrawCount() const { return redraws_; }

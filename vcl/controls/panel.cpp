@@ -2,6 +2,9 @@
 #include "vcl/controls/panel.h"
 
 #include "vcl/base/graphics.h"
+#include "vcl/base/guard.h"
+#include "vcl/board/input.h"
+#include "vcl/controls/speedbutton.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -48,6 +51,11 @@ TPanel::TPanel(TComponent* owner) : TWidgetControl<QWidget>(owner)
 {
     // It fills all of itself: what lies under it need not be painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    Surface().SetAskHandler([this](TGridKey key, TPointerTarget& focus) {
+        auto* cell = dynamic_cast<TSpeedButton*>(GraphicControlOf(&focus));
+        if (cell != nullptr && OnAccessibleAsk)
+            CallHandler([&] { OnAccessibleAsk(*cell, key == TGridKey::gkAskRow ? TAsk::akRow : TAsk::akWhole); });
+    });
 }
 
 TPanel::~TPanel()
@@ -71,6 +79,22 @@ void TPanel::SetAccessibleGrid(bool grid)
 void TPanel::SetKeyboard(bool on)
 {
     Surface().SetKeyboard(on);
+    ApplyEnabled();
+}
+
+void TPanel::ApplyEnabled()
+{
+    const bool keeps_focus = Surface().Keyboard();
+    Surface().SetFrozen(keeps_focus && !Enabled());
+    setEnabled(keeps_focus || Enabled());
+}
+
+bool TPanel::focusNextPrevChild(bool next)
+{
+    // Asked by Qt as the panel is hidden with the focus on it.
+    if (Surface().Keyboard() && !isVisible())
+        return true;
+    return TWidgetControl<QWidget>::focusNextPrevChild(next);
 }
 
 void TPanel::SetCaption(const String& caption)

@@ -5,6 +5,14 @@
 // on one line, centred and clipped to the area inside the bevel.
 // Disabling a panel keeps all mouse input away from the controls on it,
 // which keep their looks.
+//
+// A panel whose keyboard is on (a table, while assistive technology is
+// active, surface.h) keeps the focus where Qt would move it on:
+// - disabled, its widget stays enabled and its surface is frozen instead: it
+//   takes no click, but its cells can still be walked and asked about (Qt
+//   gives the focus up with the widget, BoardKeysTest.AFrozenBoardKeeps...);
+// - hidden while it has the focus, it keeps it, for when it is shown again
+//   (Qt moves it on, BoardKeysTest.NewGameKeepsTheFocusWhereItWas...).
 
 #include "vcl/controls/control.h"
 
@@ -47,6 +55,10 @@ public:
     };
     std::function<String(const TSpeedButton&)> OnAccessibleName;
     std::function<TActionText(const TSpeedButton&, TMouseButton)> OnAccessibleAction;
+    // The player asks with a key of the board's (input.h) about the focus
+    // cell's row, or about the whole; the handler says the answer.
+    enum class TAsk { akRow, akWhole };
+    std::function<void(const TSpeedButton& focus, TAsk ask)> OnAccessibleAsk;
 
     // Assistive technology has become active or inactive, for a panel that
     // reads as a table (also called when it stops reading as one).
@@ -55,6 +67,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void ApplyEnabled() override;
 
 private:
     bool accessible_grid_ = false;

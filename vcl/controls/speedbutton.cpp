@@ -3,7 +3,6 @@
 
 #include "vcl/base/graphics.h"
 #include "vcl/base/guard.h"
-#include "vcl/board/notices.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -43,7 +42,7 @@ void TSpeedButton::SetDown(bool down)
     else
         LeaveGroup();
     Invalidate();
-    NotifyWindowlessChange(*this, true);
+    ContentChanged(true);
 }
 
 void TSpeedButton::SetGroupIndex(int group_index)
@@ -76,7 +75,7 @@ void TSpeedButton::JoinGroup()
         latched->down_ = false;
         latched->latched_on_ = nullptr;
         latched->Invalidate();
-        NotifyWindowlessChange(*latched, true);
+        latched->ContentChanged(true);
     }
     latched = this;
 }
@@ -115,7 +114,7 @@ void TSpeedButton::SetCaption(const String& caption)
     caption_ = caption;
     caption_size_ = QSize();
     Invalidate();
-    NotifyWindowlessChange(*this, false);
+    ContentChanged(false);
 }
 
 void TSpeedButton::FontChanged()
@@ -140,7 +139,7 @@ void TSpeedButton::SetGlyph(const TBitmap& glyph)
         num_glyphs_ = count > 4 ? 1 : count;
     }
     Invalidate();
-    NotifyWindowlessChange(*this, false);
+    ContentChanged(false);
 }
 
 void TSpeedButton::SetNumGlyphs(int count)
