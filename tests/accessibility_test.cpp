@@ -545,15 +545,23 @@ TEST_F(KeyboardTest, TabIntoTheBoardTellsTheFocusedCellAndArrowsMoveIt)
     struct Move {
         Qt::Key key;
         int row, col;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     };
     const Move moves[] = {
         {Qt::Key_Left, 0, 0},  {Qt::Key_Up, 0, 0},    // at the edges, it stays
         {Qt::Key_Right, 0, 1}, {Qt::Key_Down, 1, 1},  {Qt::Key_Down, 2, 1}, {Qt::Key_Left, 2, 0},
         {Qt::Key_Right, 2, 1}, {Qt::Key_Right, 2, 2}, {Qt::Key_Right, 2, 3}, {Qt::Key_Right, 2, 4},
         {Qt::Key_Right, 2, 4}, {Qt::Key_Up, 1, 4},
+        // Home and End go along the row, Page Up and Page Down along the
+        // column, as far as the board goes; Ctrl+Home and Ctrl+End to its
+        // first and last cells.
+        {Qt::Key_Home, 1, 0}, {Qt::Key_Home, 1, 0}, {Qt::Key_Right, 1, 1}, {Qt::Key_End, 1, 4},
+        {Qt::Key_PageDown, 9, 4}, {Qt::Key_PageDown, 9, 4}, {Qt::Key_Home, 9, 0}, {Qt::Key_PageUp, 0, 0},
+        {Qt::Key_Down, 1, 0}, {Qt::Key_End, 9, 4, Qt::ControlModifier}, {Qt::Key_End, 9, 4, Qt::ControlModifier},
+        {Qt::Key_Home, 0, 0, Qt::ControlModifier}, {Qt::Key_Home, 0, 0, Qt::ControlModifier}, {Qt::Key_Right, 0, 1},
     };
     for (const Move& move : moves) {
-        Key(move.key);
+        Key(move.key, move.modifiers);
         SCOPED_TRACE(std::to_string(move.row) + "," + std::to_string(move.col));
         QAccessibleInterface* cell = AccessibleOf(*Cell(move.row, move.col));
         EXPECT_EQ(LastFocus(), cell);
@@ -652,6 +660,8 @@ TEST_F(KeyboardTest, KeysThatAreNotTheBoardsDoNothingOnIt)
     Key(Qt::Key_M, Qt::ControlModifier);
     Key(Qt::Key_Right, Qt::AltModifier);
     Key(Qt::Key_S, Qt::ShiftModifier);
+    Key(Qt::Key_Home, Qt::ShiftModifier);
+    Key(Qt::Key_PageDown, Qt::AltModifier);
     Key(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(Seen(*form), before);
     EXPECT_EQ(form->PnTt->Surface().Focus(), Cell(0, 0));
@@ -759,7 +769,7 @@ TEST_F(FormTest, WithoutAScreenReaderTheBoardTakesNoKeyAndSaysNothing)
     Show();
     EXPECT_FALSE(form->PnTt->Surface().Keyboard());
     EXPECT_EQ(form->PnTt->focusPolicy(), Qt::NoFocus);
-    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_M, Qt::Key_S, Qt::Key_I, Qt::Key_F})
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_End, Qt::Key_Space, Qt::Key_M, Qt::Key_S, Qt::Key_I, Qt::Key_F})
         QTest::keyClick(form->PnTt, key);
     EXPECT_FALSE(Cell(0, 0)->Down());
     EXPECT_FALSE(Cell(0, 1)->Down());

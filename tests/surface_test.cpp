@@ -83,6 +83,14 @@ TEST(GridTest, RowsAndColumnsOfTheCornersWithHolesAndOverlaps)
     EXPECT_EQ(grid.Step(*top_right, 0, 1), nullptr);
     EXPECT_EQ(grid.Step(*over_first, -1, 0), nullptr);
     EXPECT_EQ(grid.Step(*first, 0, 1), nullptr);
+    // Far steps go to the last control before the edge, over the hole too;
+    // at the edge there is none, and no step is the control itself.
+    EXPECT_EQ(grid.Step(*top_middle, 1, 0, true), bottom_middle);
+    EXPECT_EQ(grid.Step(*middle_left, 0, 1, true), middle_right);
+    EXPECT_EQ(grid.Step(*bottom_right, 0, -1, true), bottom_left);
+    EXPECT_EQ(grid.Step(*bottom_right, -1, 0, true), top_right);
+    EXPECT_EQ(grid.Step(*top_right, 0, 1, true), nullptr);
+    EXPECT_EQ(grid.Step(*middle_left, 0, 0, true), middle_left);
 }
 
 // A 3 x 3 board of flat speed buttons at a 22-pixel pitch on a panel,

@@ -60,16 +60,20 @@ std::optional<TGrid::TPlace> TGrid::PlaceOf(const TWindowless& control) const
     return TPlace{static_cast<int>(*index / lefts_.size()), static_cast<int>(*index % lefts_.size())};
 }
 
-TWindowless* TGrid::Step(const TWindowless& from, int rows, int columns) const
+TWindowless* TGrid::Step(const TWindowless& from, int rows, int columns, bool far) const
 {
     const std::optional<TPlace> place = PlaceOf(from);
     if (!place)
         return nullptr;
+    // No step is `from` itself, far or not.
+    far = far && (rows != 0 || columns != 0);
+    TWindowless* found = nullptr;
     for (int row = place->row + rows, column = place->column + columns;
-         row >= 0 && column >= 0 && row < Rows() && column < Columns(); row += rows, column += columns)
+         row >= 0 && column >= 0 && row < Rows() && column < Columns() && (found == nullptr || far);
+         row += rows, column += columns)
         if (TWindowless* control = At(row, column))
-            return control;
-    return nullptr;
+            found = control;
+    return found;
 }
 
 }  // namespace vcl

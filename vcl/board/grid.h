@@ -33,9 +33,9 @@ public:
     // Row by row, each from the left.
     const std::vector<TWindowless*>& Cells() const { return cells_; }
     // The nearest control from `from`, `rows` and `columns` a step at a
-    // time (`from` itself for no step); null when there is none before the
-    // edge.
-    TWindowless* Step(const TWindowless& from, int rows, int columns) const;
+    // time (`from` itself for no step), or with `far` the farthest; null when
+    // there is none before the edge.
+    TWindowless* Step(const TWindowless& from, int rows, int columns, bool far = false) const;
 
 private:
     std::optional<std::size_t> Index(const QRect& rect) const;

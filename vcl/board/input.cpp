@@ -46,6 +46,20 @@ bool IsUserInput(QEvent::Type type)
     }
 }
 
+TShiftState ShiftStateOf(const QMouseEvent& event)
+{
+    unsigned flags = 0;
+    for (const auto& [key, flag] : {std::pair(Qt::ShiftModifier, TShiftState::ssShift),
+                                    std::pair(Qt::AltModifier, TShiftState::ssAlt),
+                                    std::pair(Qt::ControlModifier, TShiftState::ssCtrl)})
+        flags |= (event.modifiers() & key) ? flag : 0U;
+    for (const auto& [button, flag] : {std::pair(Qt::LeftButton, TShiftState::ssLeft),
+                                       std::pair(Qt::RightButton, TShiftState::ssRight),
+                                       std::pair(Qt::MiddleButton, TShiftState::ssMiddle)})
+        flags |= (event.buttons() & button) ? flag : 0U;
+    return TShiftState(flags);
+}
+
 TGridKey GridKeyOf(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
@@ -53,6 +67,8 @@ TGridKey GridKeyOf(const QKeyEvent& event)
         return TGridKey::gkRightClick;
     if (modifiers == Qt::ShiftModifier && event.key() == Qt::Key_F)
         return TGridKey::gkPriorChanged;
+    if (modifiers == Qt::ControlModifier && (event.key() == Qt::Key_Home || event.key() == Qt::Key_End))
+        return event.key() == Qt::Key_Home ? TGridKey::gkFirst : TGridKey::gkLast;
     if (modifiers != Qt::NoModifier)
         return TGridKey::gkNone;
     switch (event.key()) {
@@ -64,6 +80,14 @@ TGridKey GridKeyOf(const QKeyEvent& event)
         return TGridKey::gkUp;
     case Qt::Key_Down:
         return TGridKey::gkDown;
+    case Qt::Key_Home:
+        return TGridKey::gkHome;
+    case Qt::Key_End:
+        return TGridKey::gkEnd;
+    case Qt::Key_PageUp:
+        return TGridKey::gkPageUp;
+    case Qt::Key_PageDown:
+        return TGridKey::gkPageDown;
     case Qt::Key_Space:
         return TGridKey::gkLeftClick;
     case Qt::Key_M:
@@ -77,6 +101,28 @@ TGridKey GridKeyOf(const QKeyEvent& event)
         return TGridKey::gkAskWhole;
     default:
         return TGridKey::gkNone;
+    }
+}
+
+TGridStep GridStepOf(TGridKey key)
+{
+    const bool far = key == TGridKey::gkHome || key == TGridKey::gkEnd || key == TGridKey::gkPageUp ||
+                     key == TGridKey::gkPageDown;
+    switch (key) {
+    case TGridKey::gkLeft:
+    case TGridKey::gkHome:
+        return {0, -1, far};
+    case TGridKey::gkRight:
+    case TGridKey::gkEnd:
+        return {0, 1, far};
+    case TGridKey::gkUp:
+    case TGridKey::gkPageUp:
+        return {-1, 0, far};
+    case TGridKey::gkDown:
+    case TGridKey::gkPageDown:
+        return {1, 0, far};
+    default:
+        return {};
     }
 }
 

@@ -73,23 +73,36 @@
 
 class QDialog;
 class QKeyEvent;
+class QMouseEvent;
 class QWidget;
 
 namespace vcl {
 
+// The keys and buttons held through a mouse event.
+TShiftState ShiftStateOf(const QMouseEvent& event);
+
 // What a key does on a table of windowless controls that has the focus
 // (only while assistive technology is active, surface.h): the arrows move
-// its focus control, Space clicks it with the left button, M, the menu key
-// and Shift+F10 with the right one; F moves it on to the next of the
-// controls that the last click changed, Shift+F back to the one before; S
-// asks about the focus control's row, I about the whole (what is said, its
-// owner decides). Any other key, Return among them, is not the table's.
+// its focus control a step, Home and End to the first and the last of its
+// row, Page Up and Page Down of its column, Ctrl+Home and Ctrl+End to the
+// first and the last of the table, as in any table; Space clicks it with the
+// left button, M, the menu key and Shift+F10 with the right one; F moves it
+// on to the next of the controls that the last click changed, Shift+F back
+// to the one before; S asks about the focus control's row, I about the whole
+// (what is said, its owner decides). Any other key, Return among them, is
+// not the table's.
 enum class TGridKey {
     gkNone,
     gkLeft,
     gkRight,
     gkUp,
     gkDown,
+    gkHome,
+    gkEnd,
+    gkPageUp,
+    gkPageDown,
+    gkFirst,
+    gkLast,
     gkLeftClick,
     gkRightClick,
     gkNextChanged,
@@ -98,6 +111,14 @@ enum class TGridKey {
     gkAskWhole
 };
 TGridKey GridKeyOf(const QKeyEvent& event);
+// How a key that moves in a row or a column goes: `rows` and `columns` a
+// step, and with `far` on as far as the controls go; no step for the others.
+struct TGridStep {
+    int rows = 0;
+    int columns = 0;
+    bool far = false;
+};
+TGridStep GridStepOf(TGridKey key);
 // The key that assistive technology is told clicks a table's focus control
 // with `button`: the first of those above.
 String GridClickKeyName(TMouseButton button);

@@ -18,20 +18,6 @@ namespace vcl {
 
 namespace {
 
-TShiftState ShiftOf(const QMouseEvent& event)
-{
-    unsigned flags = 0;
-    for (const auto& [key, flag] : {std::pair(Qt::ShiftModifier, TShiftState::ssShift),
-                                    std::pair(Qt::AltModifier, TShiftState::ssAlt),
-                                    std::pair(Qt::ControlModifier, TShiftState::ssCtrl)})
-        flags |= (event.modifiers() & key) ? flag : 0U;
-    for (const auto& [button, flag] : {std::pair(Qt::LeftButton, TShiftState::ssLeft),
-                                       std::pair(Qt::RightButton, TShiftState::ssRight),
-                                       std::pair(Qt::MiddleButton, TShiftState::ssMiddle)})
-        flags |= (event.buttons() & button) ? flag : 0U;
-    return TShiftState(flags);
-}
-
 // A click that assistive technology asked for, on its way through the
 // message loop to the control of that serial number.
 class RequestedClick : public QEvent {
@@ -237,7 +223,7 @@ void TSurface::ReleaseCapture()
 bool TSurface::Mouse(QMouseEvent& event)
 {
     const QPoint pos = event.position().toPoint();
-    const TShiftState shift = ShiftOf(event);
+    const TShiftState shift = ShiftStateOf(event);
     const auto local = [&pos](const TPointerTarget& control) { return pos - control.Rect().topLeft(); };
 
     if (!TakesClicks()) {
@@ -415,11 +401,21 @@ bool TSurface::Key(QKeyEvent& event)
     case TGridKey::gkLeft:
     case TGridKey::gkRight:
     case TGridKey::gkUp:
-    case TGridKey::gkDown: {
-        const int rows = key == TGridKey::gkUp ? -1 : key == TGridKey::gkDown ? 1 : 0;
-        const int columns = key == TGridKey::gkLeft ? -1 : key == TGridKey::gkRight ? 1 : 0;
-        if (TWindowless* next = Grid().Step(*focus, rows, columns))
+    case TGridKey::gkDown:
+    case TGridKey::gkHome:
+    case TGridKey::gkEnd:
+    case TGridKey::gkPageUp:
+    case TGridKey::gkPageDown: {
+        const TGridStep step = GridStepOf(key);
+        if (TWindowless* next = Grid().Step(*focus, step.rows, step.columns, step.far))
             SetFocus(static_cast<TPointerTarget*>(next));
+        break;
+    }
+    case TGridKey::gkFirst:
+    case TGridKey::gkLast: {
+        // Only pointer targets are ever put on the host; the focus shows.
+        const std::vector<TWindowless*>& cells = Grid().Cells();
+        SetFocus(static_cast<TPointerTarget*>(key == TGridKey::gkFirst ? cells.front() : cells.back()));
         break;
     }
     case TGridKey::gkLeftClick:
