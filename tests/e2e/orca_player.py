@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A player by ear: it plays to a win on boards whose mines it does not
 know, from what Orca speaks alone, with the keys a blind player has (Tab,
-Shift+Tab, the arrows, Space, M, Return, and the board's S, I and F), and
-measures how that went.
+Shift+Tab, the arrows, Home, End, Page Up, Page Down, Ctrl+Home, Ctrl+End,
+Space, M, Return, and the board's S, I and F), and measures how that went.
 
 Used by orca_test.py (mode win), whose helpers press a key once Orca is
 idle and read Orca's debug log. The player keeps a board of what it has
@@ -14,7 +14,7 @@ place): a "where am I" moment, which the game should never need. From the
 numbers it works out the cells that must be safe or mines, over every
 arrangement of mines that the numbers allow, each mine one chance in five;
 it opens the nearest safe cell, and only when none is certain the cell least
-likely to hide a mine. A flood fill's notice tells how many cells opened and
+likely to hide a mine, going there by the fewest keys. A flood fill's notice tells how many cells opened and
 the rows and columns they lie in: the player reads those rows (S), or steps
 through the opened cells (F) where that takes fewer keys.
 
@@ -31,6 +31,7 @@ opening, a flood fill, a marking, a mine hit, the time key and the end of
 the time.
 """
 
+import collections
 import itertools
 import re
 import statistics
@@ -42,7 +43,7 @@ WIN = "Minden mező felfedve. Nyertél!"
 TIME_UP = "Lejárt az idő! A játéknak vége."
 WIN_BOX = "Gratulálok!"
 PLACE = re.compile(r"(\d+)\. sor, (\d+)\. oszlop: ([^.]*)")
-ECHO = re.compile(r"^[a-z]+( [a-z]+)* $")  # Orca naming a key as it is pressed
+ECHO = re.compile(r"^[A-Za-z]+( [A-Za-z]+)* $")  # Orca naming a key as it is pressed ("left shift ", "F ")
 FLOOD = re.compile(r"^(\d+) mező felfedve, (\d+)(?:–(\d+))?\. sor, (\d+)(?:–(\d+))?\. oszlop\.$")
 OPENED = re.compile(r"^felfedett, (üres|[1-8])\.")
 ROW = re.compile(r"^(\d+)\. sor: (.*)\.$")
@@ -195,6 +196,7 @@ class Player:
         self.where_am_i = 0
         self.wandered = 0  # keys meant for the board that reached another control
         self.opened = 0
+        self.changed = []  # the cells that the last click changed, in reading order, as far as known
         self.samples = {}  # what Orca said for an opening, a flood fill...
 
     @staticmethod
@@ -294,22 +296,51 @@ class Player:
         else:
             orca.fail(f"{arrow} said {spoken}")
 
-    def move(self, arrow):
-        """An arrow: Orca speaks the cell it moves to, alone, by its place."""
-        dr, dc = orca.MOVES[arrow]
-        row, col = self.focus[0] + dr, self.focus[1] + dc
+    def move(self, arrow, to=None):
+        """A key that moves the focus cell (an arrow, or one of the board's
+        others to `to`): Orca speaks the cell it moves to, alone, by its
+        place."""
+        if to is None:
+            dr, dc = orca.MOVES[arrow]
+            to = (self.focus[0] + dr, self.focus[1] + dc)
         spoken = self.press(arrow, lambda spoken: places(spoken))
-        if [cell for cell, _ in places(spoken)] != [(row, col)] or len(words(spoken)) != 1:
-            orca.fail(f"{arrow} from {self.focus} said {spoken}, not the cell at row {row}, column {col} alone")
-        self.focus = (row, col)
+        if [cell for cell, _ in places(spoken)] != [to] or len(words(spoken)) != 1:
+            orca.fail(f"{arrow} from {self.focus} said {spoken}, not the cell at row {to[0]}, column {to[1]} alone")
+        self.focus = to
         return spoken
 
+    def moves(self, cell):
+        """Where each of the board's moving keys goes from `cell`: the
+        arrows, Home and End along the row, Page Up and Page Down along the
+        column, Ctrl+Home and Ctrl+End to the corners, and F and Shift+F
+        among the cells that the last click changed."""
+        row, col = cell
+        to = {"Up": (row - 1, col), "Down": (row + 1, col), "Left": (row, col - 1), "Right": (row, col + 1),
+              "Home": (row, 1), "End": (row, COLS), "Prior": (1, col), "Next": (ROWS, col),
+              "ctrl+Home": (1, 1), "ctrl+End": (ROWS, COLS)}
+        if self.changed:
+            to["f"] = next((c for c in self.changed if c > cell), self.changed[0])
+            to["shift+f"] = next((c for c in reversed(self.changed) if c < cell), self.changed[-1])
+        return {key: at for key, at in to.items() if at in self.board and at != cell}
+
     def go(self, target):
-        """Up or Down, then Left or Right."""
-        while self.focus[0] != target[0]:
-            self.move("Down" if target[0] > self.focus[0] else "Up")
-        while self.focus[1] != target[1]:
-            self.move("Right" if target[1] > self.focus[1] else "Left")
+        """The fewest keys from the focus cell to `target`."""
+        way = {self.focus: None}
+        reached = [self.focus]
+        for cell in reached:
+            if cell == target:
+                break
+            for key, at in self.moves(cell).items():
+                if at not in way:
+                    way[at] = (cell, key)
+                    reached.append(at)
+        keys = []
+        cell = target
+        while way[cell] is not None:
+            cell, key = way[cell]
+            keys.append(key)
+        for key in reversed(keys):
+            self.move(key, self.moves(self.focus)[key])
 
     def read_row(self):
         """S: the focus cell's row, all of it."""
@@ -371,6 +402,7 @@ class Player:
             what = 0 if match[1] == "üres" else int(match[1])
             self.board[cell] = what
             self.opened += 1
+            self.changed = [cell]
             self.sample("opening", spoken)
             return "one", spoken
         if match := FLOOD.match(notice):
@@ -414,6 +446,7 @@ class Player:
         if len(opened) != count or any(r not in rows for r, _ in opened):
             orca.fail(f"'{notice}' from {start}: {len(opened)} newly opened cells found, in rows "
                       f"{sorted({r for r, _ in opened})}")
+        self.changed = sorted(opened)
 
     def mark(self):
         cell = self.focus
@@ -421,6 +454,7 @@ class Player:
         if notices(spoken) != ["megjelölt."]:
             orca.fail(f"M on {cell} was announced as {notices(spoken)}")
         self.board[cell] = "marked"
+        self.changed = [cell]
         self.sample("marking", spoken)
 
     # One game.
@@ -488,6 +522,7 @@ def new_game(player, first):
     (said after the board, unless it was the first already)."""
     player.board = Player.covered_board()
     player.opened = 0
+    player.changed = []
     notice = f"notification Aknamező, {ROWS} sor × {COLS} oszlop."
     moved = not first and player.focus != (1, 1)
     spoken = player.press("Return", lambda spoken: notice in spoken and (places(spoken) or not moved))
@@ -515,7 +550,7 @@ def play_to_win(harness, seconds, wins=1, cols=5):
     end = started + seconds
     player = Player()
     setup(player, cols)
-    games, won, won_keys, won_cells, losses = 0, 0, 0, 0, []
+    games, won, won_keys, won_cells, losses = 0, 0, collections.Counter(), 0, []
     while won < wins:
         if time.monotonic() > end:
             orca.fail(f"{won} of {wins} wins in {games} games within {seconds:g} s (lost to {', '.join(losses)})")
@@ -530,7 +565,7 @@ def play_to_win(harness, seconds, wins=1, cols=5):
             player.frozen(str(why))
             continue
         won += 1
-        won_keys += len(player.keys) - first
+        won_keys.update(name for name, _, _ in player.keys[first:])
         won_cells += player.opened
         keys = len(player.keys) - first
         orca.note(f"game {games}: won, {player.opened} cells opened with {keys} keys ({keys / player.opened:.2f} a cell)")
@@ -567,7 +602,9 @@ def report(player, games, won_keys, won_cells, losses, seconds):
             silences.append((words_at - pressed, name))
     longest = max(silences) if silences else (0, "")
     orca.note(f"{games} games on {COLS} x {ROWS} in {seconds:.0f} s; losses: {', '.join(losses) or 'none'}")
-    orca.note(f"keys per opened cell over the games won: {won_keys / won_cells:.2f} ({won_keys} keys, {won_cells} cells)")
+    total = sum(won_keys.values())
+    orca.note(f"keys per opened cell over the games won: {total / won_cells:.2f} ({total} keys, {won_cells} cells); "
+              f"by key: {', '.join(f'{name} {n}' for name, n in won_keys.most_common())}")
     orca.note(f"median seconds per key: {statistics.median(moves):.2f} over {len(player.keys)} keys")
     orca.note(f"'where am I' moments: {player.where_am_i}")
     orca.note(f"longest silence after a key: {longest[0]:.2f} s ({longest[1]}); "
