@@ -324,18 +324,21 @@ class Player:
         return {key: at for key, at in to.items() if at in self.board and at != cell}
 
     def go(self, target):
-        """The fewest keys from the focus cell to `target`."""
+        """The fewest keys from the focus cell to `target`, a cell or the
+        nearest cell for which `target(cell)` holds."""
+        wanted = target if callable(target) else lambda cell: cell == target
         way = {self.focus: None}
         reached = [self.focus]
         for cell in reached:
-            if cell == target:
+            if wanted(cell):
                 break
             for key, at in self.moves(cell).items():
                 if at not in way:
                     way[at] = (cell, key)
                     reached.append(at)
+        else:
+            orca.fail(f"no way from {self.focus} to the cell wanted")
         keys = []
-        cell = target
         while way[cell] is not None:
             cell, key = way[cell]
             keys.append(key)
@@ -381,6 +384,7 @@ class Player:
         cells that then changed as the rows read them."""
         cell = self.focus
         before = dict(self.board)
+        self.changed = []  # not known until heard
         spoken = self.press("space", notices, LATE, must=False)
         said = notices(spoken)
         if not said:
@@ -435,13 +439,11 @@ class Player:
         else:
             self.read_row()
             read = {start[0]}
-            # The nearer end first, then the other.
-            for end in sorted((rows[0], rows[-1]), key=lambda r: abs(r - start[0])):
-                while self.focus[0] != end:
-                    self.move("Down" if end > self.focus[0] else "Up")
-                    if self.focus[0] not in read:
-                        self.read_row()
-                        read.add(self.focus[0])
+            # The nearest row not yet read, by keys, each time.
+            while len(read) < len(rows):
+                self.go(lambda cell: cell[0] in rows and cell[0] not in read)
+                self.read_row()
+                read.add(self.focus[0])
         opened = found()
         if len(opened) != count or any(r not in rows for r, _ in opened):
             orca.fail(f"'{notice}' from {start}: {len(opened)} newly opened cells found, in rows "
