@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QEventLoop>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -427,6 +429,59 @@ TEST_F(BoardKeysTest, ChangesAreToldInOneNoticeOfTheChangedPart)
     QCoreApplication::processEvents();
     EXPECT_EQ(counts(), std::vector<int>({0, 0, 0}));
     EXPECT_EQ(Announced(), std::vector<QString>({QString::fromUtf8(WinText)}));
+}
+
+// Whatever keys a player presses, wherever the focus is, with the countdown
+// running out now and then: the board stays whole, a board with the focus
+// has a focus cell that assistive technology is told of, a game's end
+// freezes it while it keeps the focus, and nothing said is empty.
+TEST_F(BoardKeysTest, RandomKeysKeepTheBoardWholeAndTheFocusCellKnown)
+{
+    using Keys = std::vector<TKey>;
+    const Keys keys = {
+        {Qt::Key_Left, Qt::NoModifier},      {Qt::Key_Right, Qt::NoModifier},   {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_Down, Qt::NoModifier},      {Qt::Key_Home, Qt::NoModifier},    {Qt::Key_End, Qt::NoModifier},
+        {Qt::Key_PageUp, Qt::NoModifier},    {Qt::Key_PageDown, Qt::NoModifier}, {Qt::Key_Home, Qt::ControlModifier},
+        {Qt::Key_End, Qt::ControlModifier},  {Qt::Key_Space, Qt::NoModifier},   {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_M, Qt::NoModifier},         {Qt::Key_Menu, Qt::NoModifier},    {Qt::Key_F10, Qt::ShiftModifier},
+        {Qt::Key_F, Qt::NoModifier},         {Qt::Key_F, Qt::ShiftModifier},    {Qt::Key_S, Qt::NoModifier},
+        {Qt::Key_I, Qt::NoModifier},         {Qt::Key_Return, Qt::NoModifier},  {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_Backtab, Qt::ShiftModifier},
+    };
+    Start(kOneMine);
+    SetRandomSource({});  // the game's own generator for every New game
+    for (const unsigned seed : {1U, 2U, 3U}) {
+        std::mt19937 random(seed);
+        for (int step = 0; step < 600; ++step) {
+            const unsigned draw = random() % (keys.size() + 2);
+            std::string did;
+            if (draw == keys.size()) {
+                // The timer's tick, now and then the last one.
+                if (random() % 4 == 0)
+                    form->Gauge1->SetProgress(0);
+                if (form->Timer1->Enabled())
+                    form->Timer1Timer(form->Timer1);
+                did = "tick";
+            } else {
+                const auto& [key, modifiers] = keys[std::min<std::size_t>(draw, keys.size() - 1)];
+                told.clear();
+                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+                did = QKeySequence(key | modifiers).toString().toStdString();
+            }
+            QCoreApplication::processEvents();
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + did);
+            ASSERT_EQ(BoardProblems(*form), "");
+            for (const QString& said : Announced())
+                ASSERT_FALSE(said.isEmpty());
+            if (QApplication::focusWidget() == form->PnTt) {
+                TPointerTarget* focus = form->PnTt->Surface().Focus();
+                ASSERT_NE(focus, nullptr);
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(form->PnTt)->focusChild(), AccessibleOf(*focus));
+            }
+            ASSERT_EQ(form->PnTt->Surface().Frozen(), !form->PnTt->Enabled());
+            ASSERT_TRUE(form->PnTt->isEnabled());
+        }
+    }
 }
 
 // With a real screen reader: a flood of the largest board but its last
