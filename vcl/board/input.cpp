@@ -106,21 +106,23 @@ TGridKey GridKeyOf(const QKeyEvent& event)
 
 TGridStep GridStepOf(TGridKey key)
 {
-    const bool far = key == TGridKey::gkHome || key == TGridKey::gkEnd || key == TGridKey::gkPageUp ||
-                     key == TGridKey::gkPageDown;
     switch (key) {
     case TGridKey::gkLeft:
-    case TGridKey::gkHome:
-        return {0, -1, far};
+        return {0, -1};
     case TGridKey::gkRight:
-    case TGridKey::gkEnd:
-        return {0, 1, far};
+        return {0, 1};
     case TGridKey::gkUp:
-    case TGridKey::gkPageUp:
-        return {-1, 0, far};
+        return {-1, 0};
     case TGridKey::gkDown:
+        return {1, 0};
+    case TGridKey::gkHome:
+        return {0, -1, true};
+    case TGridKey::gkEnd:
+        return {0, 1, true};
+    case TGridKey::gkPageUp:
+        return {-1, 0, true};
     case TGridKey::gkPageDown:
-        return {1, 0, far};
+        return {1, 0, true};
     default:
         return {};
     }
