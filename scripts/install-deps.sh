@@ -22,7 +22,7 @@
 #   build     building the game: debian/control's Build-Depends, less the
 #             packaging tools, and the compiler that build-essential brings
 #             to a package build (the packaging.builddeps test keeps the two
-#             in step, and the RPM spec in packaging/rpm/ with them)
+#             in step, and the RPM recipe in packaging/rpm/ with them)
 #   run       build, and what starts the game on a desktop (make run)
 #   headless  what starts it on a virtual X screen and pictures its window,
 #             where there is no display (make run without one)
@@ -117,7 +117,7 @@ bench=(
 # The names are from those systems' archives and were not tried here: no
 # such system can be installed on the machines this project is built on.
 # The packaging.builddeps test checks that every Debian package of the
-# sets has a row, and that the RPM spec builds from the build set's Fedora
+# sets has a row, and that the RPM recipe builds from the build set's Fedora
 # names.
 elsewhere='
 cmake                  cmd:cmake                      cmake                     cmake              cmake

@@ -15,7 +15,7 @@ packaging tools, and declares everything the game's build uses:
 - beyond Debian: every package of every set has one row in the table of
   what it gives and its names elsewhere (`install-deps.sh --elsewhere`),
   and no row is for a package of no set;
-- the RPM spec (packaging/rpm/durgonda.spec) has the project's version, and
+- the RPM recipe (packaging/rpm/durgonda.spec) has the project's version, and
   its BuildRequires are the Fedora names of the build set, with no other
   but those of the test set that its check uses.
 
@@ -81,10 +81,10 @@ def elsewhere_table(script):
     return table, twice
 
 
-def spec_fields(spec):
-    """The spec's Version and its BuildRequires, each a package name."""
+def recipe_fields(recipe):
+    """The RPM recipe's Version and its BuildRequires, each a package name."""
     version, requires = None, set()
-    for line in spec.read_text(encoding="utf-8").splitlines():
+    for line in recipe.read_text(encoding="utf-8").splitlines():
         match = re.match(r"(Version|BuildRequires):\s*(.*?)\s*$", line)
         if not match:
             continue
@@ -97,7 +97,7 @@ def spec_fields(spec):
 
 
 def elsewhere_problems(root, script, sets):
-    """What is out of step beyond Debian: the table and the RPM spec."""
+    """What is out of step beyond Debian: the table and the RPM recipe."""
     problems = []
     table, twice = elsewhere_table(script)
     every = set().union(*sets.values())
@@ -116,17 +116,17 @@ def elsewhere_problems(root, script, sets):
     for name in sorted(sets["build"]):
         if table[name][2] == "-":
             problems.append(f"{name}: in the build set, with no Fedora name")
-    spec = root / "packaging/rpm/durgonda.spec"
-    version, requires = spec_fields(spec)
+    recipe = root / "packaging/rpm/durgonda.spec"
+    version, requires = recipe_fields(recipe)
     cmake_version = re.search(r"project\(Durgonda VERSION ([0-9.]+)", (root / "CMakeLists.txt").read_text())[1]
     if version != cmake_version:
-        problems.append(f"the RPM spec's Version is {version}, CMakeLists.txt's {cmake_version}")
+        problems.append(f"the RPM recipe's Version is {version}, CMakeLists.txt's {cmake_version}")
     for name in sorted(fedora(sets["build"]) - requires - {"-"}):
-        problems.append(f"{name}: Fedora's name for the build set, not among the RPM spec's BuildRequires")
+        problems.append(f"{name}: Fedora's name for the build set, not among the RPM recipe's BuildRequires")
     for name in sorted(requires - fedora(sets["test"])):
-        problems.append(f"{name}: among the RPM spec's BuildRequires, but Fedora's name for nothing in the test set")
+        problems.append(f"{name}: among the RPM recipe's BuildRequires, but Fedora's name for nothing in the test set")
     if not problems:
-        print(f"the RPM spec: version {version}, {len(requires)} BuildRequires from the build and test sets")
+        print(f"the RPM recipe: version {version}, {len(requires)} BuildRequires from the build and test sets")
     return problems
 
 
